@@ -1,0 +1,16 @@
+# Compiler warnings for the project's own targets; FIXFMT_WARNINGS_AS_ERRORS makes them fatal.
+option(FIXFMT_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
+
+function(fixfmt_warnings target)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /W4 /permissive-)
+    if(FIXFMT_WARNINGS_AS_ERRORS)
+      target_compile_options(${target} PRIVATE /WX)
+    endif()
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    if(FIXFMT_WARNINGS_AS_ERRORS)
+      target_compile_options(${target} PRIVATE -Werror)
+    endif()
+  endif()
+endfunction()

@@ -1,0 +1,90 @@
+// The exact decimal digits of a long double, rounded half up at a fixed number of decimals.
+#ifndef FIXFMT_FORMAT_DETAIL_FIXED_DECIMAL_H
+#define FIXFMT_FORMAT_DETAIL_FIXED_DECIMAL_H
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+namespace fixfmt {
+namespace detail {
+
+// Splits the magnitude of a finite long double into the decimal digits of its integer part and a
+// source of its decimals, rounded half up at `decimals` places from the exact binary value.
+//
+// Everything lives in fixed-size members: no allocation, and memory does not grow with the count
+// of decimals. The integer digits are known on construction (they may carry from the decimals);
+// the decimals are handed out in chunks, so that any count of them can be written.
+class fixed_decimal {
+ public:
+  // `magnitude` must be finite; its sign is ignored. `decimals` must be 0 or more.
+  fixed_decimal(long double magnitude, int decimals) noexcept;
+
+  fixed_decimal(const fixed_decimal&) = delete;
+  fixed_decimal& operator=(const fixed_decimal&) = delete;
+
+  // The integer part's digits after rounding, without sign or leading zeros ("0" for zero).
+  std::string_view integer_digits() const noexcept {
+    return {integer_ + integer_begin_, static_cast<std::size_t>(integer_size - integer_begin_)};
+  }
+
+  // Writes the next decimals, at most `capacity` of them, to `out` and returns how many it wrote:
+  // 0 once all of them have been handed out.
+  std::size_t next_decimals(char* out, std::size_t capacity) noexcept;
+
+ private:
+  using limb = std::uint32_t;
+  using limits = std::numeric_limits<long double>;
+
+  static constexpr int limb_bits = 32;
+  static constexpr int significand_limbs = (limits::digits + limb_bits - 1) / limb_bits;
+  // Integer part: below 2^max_exponent, plus room for a carry and a partial limb.
+  static constexpr int integer_limbs = limits::max_exponent / limb_bits + significand_limbs + 2;
+  // Fraction: the lowest bit of the smallest subnormal, plus the alignment of the significand.
+  static constexpr int fraction_limbs =
+      (limits::digits - limits::min_exponent) / limb_bits + significand_limbs + 2;
+  static constexpr int limb_count = integer_limbs + fraction_limbs;
+  // The largest integer part's digits, one more for a carry, and a block of leading zeros.
+  static constexpr int integer_size = limits::max_exponent10 + 12;
+  // Up to this many decimals are rounded in one pass through a small buffer; more are rounded
+  // by a first pass that only finds where a carry stops, and a second that writes.
+  static constexpr int cached_decimals = 64;
+
+  enum class plan { exact, cached, two_pass };
+
+  void load(long double magnitude) noexcept;
+  bool fraction_is_zero() const noexcept { return low_ == high_; }
+  bool fraction_at_least_half() const noexcept;
+  long long exact_decimals() const noexcept;
+  limb next_block(int digits) noexcept;
+  void generate(char* out, int count) noexcept;
+  bool round_cached() noexcept;
+  bool scan_for_carry() noexcept;
+  void make_integer_digits(bool carry) noexcept;
+
+  long double magnitude_;
+  int decimals_;
+  int written_ = 0;  // decimals handed out so far
+  plan plan_ = plan::exact;
+  bool round_up_ = false;
+  int last_kept_ = -1;  // two_pass with round_up_: the decimal that takes the carry, -1 for none
+
+  // The value as a binary fixed-point number: limbs_[0, fraction_size_) hold the fraction
+  // (least significant first, the point after the top limb), limbs_[fraction_size_, ...) the
+  // integer part. Only fraction limbs in [low_, high_) may be non-zero.
+  limb limbs_[limb_count];
+  int fraction_size_ = 0;
+  int low_ = 0;
+  int high_ = 0;
+  int integer_limb_count_ = 0;
+
+  char integer_[integer_size];
+  int integer_begin_ = integer_size;
+  char cache_[cached_decimals];
+};
+
+}  // namespace detail
+}  // namespace fixfmt
+
+#endif  // FIXFMT_FORMAT_DETAIL_FIXED_DECIMAL_H
