@@ -1,0 +1,192 @@
+// What the insertion writes: worked examples, rounding and carry, widths, flags, negative and
+// non-finite values.
+#include <format/fixed_field>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iomanip>
+#include <limits>
+#include <locale>
+#include <sstream>
+#include <string>
+
+#include "written.h"
+
+namespace {
+
+using fixfmt::fixed_field;
+using fixfmt_test::written;
+
+struct example {
+  long double value;
+  int width;
+  int decimals;
+  const char* expected;
+};
+
+void expect_all(const example* begin, const example* end) {
+  for (const example* e = begin; e != end; ++e) {
+    EXPECT_EQ(written(fixed_field(e->value, e->width, e->decimals)), e->expected)
+        << static_cast<double>(e->value) << " width " << e->width << " decimals " << e->decimals;
+  }
+}
+
+// Values are the doubles nearest the literals, widened, as a program passes them.
+constexpr example worked_examples[] = {
+    {9.9999, 15, 3, "         10.000"}, {9.9999, 15, 5, "        9.99990"},
+    {3.004, 15, 2, "           3.00"},  {1.00009999, 15, 4, "         1.0001"},
+    {0.0, 15, 2, "           0.00"},    {2.5, 5, 0, "    3"},
+    {0.125, 8, 2, "    0.13"},          {0.9996, 10, 3, "     1.000"},
+    {9.9999, 4, 3, "10.000"},           {123.456, 4, 2, "123.46"},
+    {1.05, 10, -1, "1.050000"},         {0.9999996, 10, -1, "1.000000"},
+};
+
+TEST(FixedFieldInsertion, WritesTheWorkedExamples) {
+  expect_all(std::begin(worked_examples), std::end(worked_examples));
+}
+
+constexpr example rounding_and_carry[] = {
+    {99.996, 8, 2, "  100.00"},  // carry into a longer integer part
+    {0.5, 3, 0, "  1"},
+    {2.5, 0, 0, "3"},
+    {1.5, 0, 0, "2"},                 // exact halves go up
+    {0.4999999999999999, 0, 0, "0"},  // just below a half
+    {7.001, 0, 3, "7.001"},
+    {1.05, 0, 2, "1.05"},
+    {0.15, 0, 1, "0.1"},  // 0.15 lies below
+    {0.35, 0, 1, "0.3"},
+    {0.45, 0, 1, "0.5"},  // the doubles lie below, above the tie
+    {999999.9999996, 0, 6, "1000000.000000"},
+    {123456789.0, 6, 2, "123456789.00"},  // a longer integer part is written whole
+    {9.9999, 3, 3, "10.000"},             // no width at all
+    {5e-7, 0, 6, "0.000000"},             // the double lies just below 5e-7
+    {5.000000000000001e-7, 0, 6, "0.000001"},
+};
+
+TEST(FixedFieldInsertion, RoundsHalfUpAndCarries) {
+  expect_all(std::begin(rounding_and_carry), std::end(rounding_and_carry));
+}
+
+// The mended faults of a plain long double computation beyond four decimals.
+constexpr example exact_at_every_count[] = {
+    {105.696585915, 0, 8, "105.69658591"},  // the exact value is 105.696585914999...
+    {0.1, 0, 18, "0.100000000000000006"},
+    {0.5, 0, 40, "0.5000000000000000000000000000000000000000"},
+    {1e22, 0, 1, "10000000000000000000000.0"},
+    {1e-20, 0, 25, "0.0000000000000000000100000"},
+};
+
+TEST(FixedFieldInsertion, IsExactAtEveryCountOfDecimals) {
+  expect_all(std::begin(exact_at_every_count), std::end(exact_at_every_count));
+  EXPECT_EQ(written(fixed_field(1.0L - std::ldexp(1.0L, -64), 0, 19)), "0.9999999999999999999");
+  EXPECT_EQ(written(fixed_field(1.0L - std::ldexp(1.0L, -64), 0, 20)), "0.99999999999999999995");
+  EXPECT_EQ(written(fixed_field(1.0L - std::ldexp(1.0L, -64), 5, 18)), "1.000000000000000000");
+}
+
+constexpr example negatives[] = {
+    {-9.9999, 15, 3, "        -10.000"},
+    {-1.25, 8, 2, "   -1.25"},
+    {-0.0, 8, 2, "   -0.00"},
+    {-0.001, 0, 2, "-0.00"},
+    {-2.5, 0, 0, "-3"},
+    {-0.125, 6, 2, " -0.13"},
+    {-123.456, 4, 2, "-123.46"},
+    {-1.05, 10, -1, "-1.050000"},
+};
+
+TEST(FixedFieldInsertion, WritesNegativesAsSignAndMagnitude) {
+  expect_all(std::begin(negatives), std::end(negatives));
+}
+
+TEST(FixedFieldInsertion, WritesNonFiniteValuesInTheWholeField) {
+  constexpr long double inf = std::numeric_limits<long double>::infinity();
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  const example cases[] = {
+      {inf, 15, 3, "            inf"},
+      {-inf, 15, 3, "           -inf"},
+      {nan, 15, 3, "            nan"},
+      {inf, 5, 0, "  inf"},
+      {inf, 4, 3, " inf"},
+      {inf, 3, 3, "inf"},
+      {inf, 10, -1, "inf"},
+      {-inf, -1, -1, "-inf"},
+  };
+  expect_all(std::begin(cases), std::end(cases));
+  EXPECT_EQ(written(fixed_field(inf, 8, 2), [](std::ostream& os) { os << std::uppercase; }),
+            "     INF");
+}
+
+TEST(FixedFieldInsertion, WithNothingRequestedWritesAsTheStreamWould) {
+  EXPECT_EQ(written(fixed_field(9.9999, -1, -1)), "9.9999");
+  EXPECT_EQ(written(fixed_field(1e22, -1, -1)), "1e+22");
+  const auto set_up = [](std::ostream& os) { os << std::fixed << std::setprecision(2); };
+  EXPECT_EQ(written(fixed_field(2.345, -1, -1), set_up), "2.35");
+  EXPECT_EQ(written(fixed_field(2.5, -4, -2), [](std::ostream& os) { os << std::setw(6); }),
+            "   2.5");
+}
+
+TEST(FixedFieldInsertion, ACallersWidthPadsTheIntegerPartUnlessTheRecordHasOne) {
+  const auto width_8 = [](std::ostream& os) { os << std::setw(8); };
+  EXPECT_EQ(written(fixed_field(9.9999, 4, 3), width_8), "      10.000");  // int_width 0
+  EXPECT_EQ(written(fixed_field(9.9999, 3, 3), width_8), "      10.000");  // int_width -1
+  EXPECT_EQ(written(fixed_field(1.05, 10, -1), width_8), "       1.050000");
+  EXPECT_EQ(written(fixed_field(9.9999, 10, 3), width_8), "    10.000");  // int_width 6 wins
+  EXPECT_EQ(written(fixed_field(0.0, 0, 0), width_8), "       0");
+  EXPECT_EQ(written(fixed_field(2.5, 5, 0), width_8), "    3");
+}
+
+// The decimals are always plain digits; the integer part follows the caller's flags.
+struct flagged {
+  std::ios_base::fmtflags flags;
+  long double value;
+  int width;
+  int decimals;
+  const char* expected;
+};
+
+TEST(FixedFieldInsertion, WritesDecimalsAsPlainDigitsWhateverTheFlags) {
+  using std::ios_base;
+  const flagged cases[] = {
+      {ios_base::left, 1.0001, 10, 4, "1    .0001"},
+      {ios_base::left, -1.5, 8, 2, "-1   .50"},
+      {ios_base::showpos, 1.0001, 10, 4, "   +1.0001"},
+      {ios_base::showpos, 0.0, 0, 2, "+0.00"},
+      {ios_base::showpos, -0.5, 0, 0, "-1"},
+      {ios_base::showpoint, 9.9999, 15, 3, "         10.000"},
+      {ios_base::showpoint, 2.5, 5, 0, "   3."},
+      {ios_base::internal | ios_base::showpos, 1.25, 8, 2, "+   1.25"},
+      {ios_base::internal, -1.25, 8, 2, "-   1.25"},
+      {ios_base::hex | ios_base::showbase | ios_base::uppercase, 255.5, 8, 1, "   255.5"},
+      {ios_base::oct, 8.125, 0, 3, "8.125"},
+      {ios_base::scientific, 1234.5, 0, 1, "1234.5"},
+      {ios_base::fixed | ios_base::scientific, 0.75, 0, 2, "0.75"},
+  };
+  for (const flagged& c : cases) {
+    EXPECT_EQ(written(fixed_field(c.value, c.width, c.decimals),
+                      [&](std::ostream& os) { os.flags(c.flags); }),
+              c.expected)
+        << "flags " << c.flags;
+  }
+  EXPECT_EQ(written(fixed_field(1.0001, 10, 4), [](std::ostream& os) { os << std::setfill('*'); }),
+            "****1.0001");
+}
+
+// A locale whose numbers use a comma for the point and group thousands with apostrophes.
+struct grouping_punct : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '\''; }
+  std::string do_grouping() const override { return "\3\2"; }
+};
+
+TEST(FixedFieldInsertion, GroupsOnlyTheIntegerPartByTheLocale) {
+  const auto imbue = [](std::ostream& os) {
+    os.imbue(std::locale(os.getloc(), new grouping_punct));
+  };
+  EXPECT_EQ(written(fixed_field(1234567.891, 15, 4), imbue), " 12'34'567.8910");
+  EXPECT_EQ(written(fixed_field(-999.9996, 0, 3), imbue), "-1'000.000");
+  EXPECT_EQ(written(fixed_field(123.0, 0, 2), imbue), "123.00");
+  EXPECT_EQ(written(fixed_field(12345678.0, 0, 0), imbue), "1'23'45'678");
+}
+
+}  // namespace
