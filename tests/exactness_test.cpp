@@ -1,0 +1,181 @@
+// Differential tests: the formatter's digits against an independent exact reference, over a
+// large deterministic sample of values and counts of decimals.
+#include <format/fixed_field>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "exact_reference.h"
+#include "written.h"
+
+namespace {
+
+using fixfmt::fixed_field;
+using fixfmt_test::exact_decimal;
+using fixfmt_test::exact_decimal_long;
+using fixfmt_test::round_half_up;
+using fixfmt_test::written;
+
+// Checks one value at several counts of decimals; counts what it checked, and reports only the
+// first few mismatches so that a fault does not flood the log.
+class differential {
+ public:
+  void check(double value, const std::vector<int>& decimals) {
+    const std::string sign = std::signbit(value) ? "-" : "";
+    const std::string exact = exact_decimal(std::fabs(value));
+    for (const int d : decimals) {
+      compare(value, d, sign + round_half_up(exact, d));
+    }
+  }
+
+  void check_long(long double value, const std::vector<int>& decimals) {
+    const std::string sign = std::signbit(value) ? "-" : "";
+    const std::string exact = exact_decimal_long(std::fabs(value));
+    for (const int d : decimals) {
+      compare(value, d, sign + round_half_up(exact, d));
+    }
+  }
+
+  long checked() const { return checked_; }
+
+ private:
+  void compare(long double value, int decimals, const std::string& expected) {
+    ++checked_;
+    const std::string actual = written(fixed_field(value, 0, decimals));
+    if (actual != expected && ++mismatches_ <= 10) {
+      ADD_FAILURE() << std::hexfloat << value << " with " << decimals << " decimals\n  wrote    "
+                    << actual.substr(0, 200) << "\n  expected " << expected.substr(0, 200);
+    }
+  }
+
+  long checked_ = 0;
+  int mismatches_ = 0;
+};
+
+double from_bits(std::uint64_t bits) {
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+std::vector<int> random_decimals(std::mt19937_64& rng, int count, int most) {
+  std::vector<int> decimals;
+  for (int i = 0; i < count; ++i) {
+    decimals.push_back(static_cast<int>(rng() % static_cast<std::uint64_t>(most + 1)));
+  }
+  return decimals;
+}
+
+TEST(FixedFieldExactness, MatchesTheReferenceForDoublesOfEveryMagnitude) {
+  std::mt19937_64 rng(20261222);
+  differential diff;
+  for (int i = 0; i < 12000; ++i) {
+    const double value = from_bits(rng());
+    if (!std::isfinite(value)) {
+      continue;
+    }
+    std::vector<int> decimals = random_decimals(rng, 6, 60);
+    if (i % 40 == 0) {
+      decimals.push_back(1100);  // past the last digit of any double
+    }
+    diff.check(value, decimals);
+  }
+  // Subnormals, whose expansions run to 1074 decimals.
+  for (int i = 0; i < 300; ++i) {
+    const double value = from_bits(rng() & 0x800fffffffffffffu);
+    diff.check(value, {0, 20, 323, 330, 1073, 1074, 1075, 1100});
+  }
+  EXPECT_GT(diff.checked(), 70000);
+}
+
+TEST(FixedFieldExactness, MatchesTheReferenceAtAndAroundDecimalTies) {
+  std::mt19937_64 rng(5);
+  differential diff;
+  for (int i = 0; i < 12000; ++i) {
+    const int decimals = static_cast<int>(rng() % 21);
+    // A decimal tie: random digits, then a 5 just past the last place.
+    std::string text = std::to_string(rng() % 1000000) + ".";
+    for (int d = 0; d < decimals; ++d) {
+      text += static_cast<char>('0' + rng() % 10);
+    }
+    text += '5';
+    const double tie = std::strtod(text.c_str(), nullptr);
+    const double inf = std::numeric_limits<double>::infinity();
+    diff.check(tie, {decimals});
+    diff.check(std::nextafter(tie, inf), {decimals});
+    diff.check(std::nextafter(tie, -inf), {decimals});
+  }
+  EXPECT_EQ(diff.checked(), 36000);
+}
+
+TEST(FixedFieldExactness, RoundsExactBinaryTiesUp) {
+  std::mt19937_64 rng(7);
+  differential diff;
+  diff.check(0.125, {0, 1, 2, 3});
+  diff.check(std::ldexp(1.0, -30), {29, 30, 31});
+  for (int i = 0; i < 6000; ++i) {
+    // An odd multiple of 2^-bits has exactly `bits` decimals, the last a 5.
+    const int bits = 1 + static_cast<int>(rng() % 1074);
+    const std::uint64_t odd = (rng() >> (11 + rng() % 40)) | 1;
+    const double value = std::ldexp(static_cast<double>(odd), -bits);
+    if (value == 0) {
+      continue;
+    }
+    const int tie_at = bits - 1;
+    diff.check(i % 2 == 0 ? value : -value, {tie_at, tie_at > 0 ? tie_at - 1 : 0, tie_at + 1});
+  }
+  EXPECT_GT(diff.checked(), 15000);
+}
+
+TEST(FixedFieldExactness, MatchesTheReferenceForShortDecimalsOfSmallValues) {
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> values(0.0, 1000.0);
+  differential diff;
+  for (int i = 0; i < 10000; ++i) {
+    diff.check(values(rng), random_decimals(rng, 2, 6));
+  }
+  EXPECT_EQ(diff.checked(), 20000);
+}
+
+// Long doubles with bits that no double holds, checked against the halving reference.
+TEST(FixedFieldExactness, MatchesTheReferenceForLongDoubles) {
+  static_assert(std::numeric_limits<long double>::digits <= 64, "the reference takes 64 bits");
+  std::mt19937_64 rng(13);
+  differential diff;
+  for (int i = 0; i < 3000; ++i) {
+    const std::uint64_t significand = rng() | (std::uint64_t{1} << 63);
+    const int exponent = static_cast<int>(rng() % 700) - 400;
+    const long double value = std::ldexp(static_cast<long double>(significand), exponent);
+    diff.check_long(i % 3 == 0 ? -value : value, random_decimals(rng, 3, 160));
+  }
+  // Exact ties beyond the decimals that are rounded in one pass.
+  for (int i = 0; i < 500; ++i) {
+    const std::uint64_t odd = rng() | 1;
+    const int bits = 66 + static_cast<int>(rng() % 200);
+    diff.check_long(std::ldexp(static_cast<long double>(odd), -bits), {bits - 1, bits - 2, bits});
+  }
+  const long double below_one = 1.0L - std::ldexp(1.0L, -64);
+  diff.check_long(below_one, {0, 1, 18, 19, 20, 21, 63, 64, 65, 66, 100});
+  diff.check_long(std::ldexp(below_one, 64), {0, 1, 5});
+  EXPECT_GT(diff.checked(), 10000);
+}
+
+TEST(FixedFieldExactness, MatchesTheReferenceAtTheEndsOfTheLongDoubleRange) {
+  using limits = std::numeric_limits<long double>;
+  differential diff;
+  diff.check_long(limits::max(), {0, 3});
+  diff.check_long(limits::min(), {0, 4931, 4932, 16000, 16445, 16446});
+  diff.check_long(limits::denorm_min(), {0, 4950, 4951, 16444, 16445, 16500});
+  diff.check_long(-limits::denorm_min(), {3});
+  EXPECT_EQ(diff.checked(), 15);
+}
+
+}  // namespace
