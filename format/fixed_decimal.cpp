@@ -13,53 +13,148 @@ constexpr std::uint32_t powers_of_ten[] = {1,      10,      100,      1000,     
 constexpr int block_digits = 9;  // 10^9 is the largest power of ten below 2^32
 constexpr std::uint32_t top_bit = 0x80000000u;
 
+constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // Writes `count` digits of `value` (below 10^count) to `out`, with leading zeros.
-void put_digits(char* out, int count, std::uint32_t value) noexcept {
-  for (int i = count - 1; i >= 0; --i) {
-    out[i] = static_cast<char>('0' + value % 10);
-    value /= 10;
+void put_digits(char* out, int count, std::uint64_t value) noexcept {
+  for (; count >= 2; count -= 2) {
+    const auto pair = static_cast<std::size_t>(value % 100) * 2;
+    value /= 100;
+    out[count - 1] = digit_pairs[pair + 1];
+    out[count - 2] = digit_pairs[pair];
+  }
+  if (count == 1) {
+    out[0] = static_cast<char>('0' + value);
   }
 }
 
-int trailing_zero_bits(std::uint32_t x) noexcept {
-  int count = 0;
-  for (; (x & 1u) == 0; x >>= 1) {
+int digit_count(std::uint64_t value) noexcept {
+  int count = 1;
+  for (; value >= 10; value /= 10) {
     ++count;
   }
   return count;
 }
 
+// The position of the lowest set bit of a non-zero value.
+int trailing_zero_bits(std::uint32_t x) noexcept {
+  int count = 0;
+  for (int step = 16; step > 0; step /= 2) {
+    const std::uint32_t low_mask = (std::uint32_t{1} << step) - 1;
+    if ((x & low_mask) == 0) {
+      x >>= step;
+      count += step;
+    }
+  }
+  return count;
+}
+
+struct wide_product {
+  std::uint64_t high;
+  std::uint64_t low;
+};
+
+// The full 128-bit product, from 32-bit halves.
+wide_product multiply(std::uint64_t a, std::uint64_t b) noexcept {
+  constexpr std::uint64_t half = 0xffffffffu;
+  const std::uint64_t low_low = (a & half) * (b & half);
+  const std::uint64_t low_high = (a & half) * (b >> 32);
+  const std::uint64_t high_low = (a >> 32) * (b & half);
+  const std::uint64_t high_high = (a >> 32) * (b >> 32);
+  const std::uint64_t middle = (low_low >> 32) + (low_high & half) + (high_low & half);
+  return {high_high + (low_high >> 32) + (high_low >> 32) + (middle >> 32),
+          (middle << 32) | (low_low & half)};
+}
+
+constexpr int short_decimals = 19;  // 10^19 is the largest power of ten below 2^64
+
+struct power_table {
+  std::uint64_t values[short_decimals + 1];
+  constexpr power_table() : values() {
+    values[0] = 1;
+    for (int i = 1; i <= short_decimals; ++i) {
+      values[i] = values[i - 1] * 10;
+    }
+  }
+};
+constexpr power_table wide_powers_of_ten;
+
 }  // namespace
 
-fixed_decimal::fixed_decimal(long double magnitude, int decimals) noexcept
-    : magnitude_(std::fabs(magnitude)), decimals_(decimals) {
-  load(magnitude_);
+fixed_decimal::fixed_decimal(const long double& value, int decimals) noexcept
+    : parts_(split(value)), decimals_(decimals) {
+  if (fits_one_word()) {
+    return;
+  }
+  load();
   bool carry = false;
   if (decimals_ < exact_decimals()) {
-    if (decimals_ <= cached_decimals) {
+    if (decimals_ <= cache_size) {
       plan_ = plan::cached;
       carry = round_cached();
     } else {
       carry = scan_for_carry();
       plan_ = round_up_ ? plan::two_pass : plan::exact;
-      load(magnitude_);
+      load();
     }
   }
   make_integer_digits(carry);
 }
 
-// Lays the value out as a fixed-point number with the point on a limb boundary.
-void fixed_decimal::load(long double magnitude) noexcept {
-  int exponent = 0;
-  long double rest = std::frexp(magnitude, &exponent);  // magnitude = rest * 2^exponent
-  limb significand[significand_limbs];
-  for (int i = significand_limbs - 1; i >= 0; --i) {
-    rest = std::ldexp(rest, limb_bits);  // exact: only the exponent changes
-    const limb digit = static_cast<limb>(rest);
-    rest -= digit;  // exact: removes the integer bits
-    significand[i] = digit;
+// The common case of an integer part below 2^64 and a fraction of at most 64 bits, rounded to at
+// most 19 decimals: one 64-bit word each for the integer part, the fraction and the decimals.
+bool fixed_decimal::fits_one_word() noexcept {
+  if constexpr (significand_limbs > 2) {
+    return false;
   }
-  const int scale = exponent - limb_bits * significand_limbs;  // magnitude = significand * 2^scale
+  if (decimals_ > short_decimals) {
+    return false;
+  }
+  const binary_parts& parts = parts_;
+  const std::uint64_t significand =
+      std::uint64_t{parts.significand[significand_limbs - 1]} << limb_bits | parts.significand[0];
+  const int fraction_bits = -parts.scale;
+  std::uint64_t integer = 0;
+  std::uint64_t fraction = 0;  // as a fraction of 2^64
+  if (significand == 0) {
+    // zero
+  } else if (fraction_bits <= 0) {
+    if (fraction_bits <= -64 || (significand >> (64 - fraction_bits)) != 0) {
+      return false;  // 2^64 or more
+    }
+    integer = significand << -fraction_bits;
+  } else if (fraction_bits < 64) {
+    integer = significand >> fraction_bits;
+    fraction = significand << (64 - fraction_bits);
+  } else if (fraction_bits == 64) {
+    fraction = significand;
+  } else if (fraction_bits < 128 && significand % (std::uint64_t{1} << (fraction_bits - 64)) == 0) {
+    fraction = significand >> (fraction_bits - 64);  // no bit lost
+  } else {
+    return false;  // bits below 2^-64
+  }
+  const std::uint64_t scale = wide_powers_of_ten.values[decimals_];
+  const wide_product scaled = multiply(fraction, scale);
+  std::uint64_t kept = scaled.high;
+  if (scaled.low >= std::uint64_t{1} << 63 && ++kept == scale) {
+    kept = 0;
+    ++integer;
+  }
+  put_digits(cache_, decimals_, kept);
+  plan_ = plan::cached;
+  const int size = digit_count(integer);
+  integer_begin_ = integer_size - size;
+  put_digits(integer_ + integer_begin_, size, integer);
+  return true;
+}
+
+// Lays the value out as a fixed-point number with the point on a limb boundary.
+void fixed_decimal::load() noexcept {
+  const limb* const significand = parts_.significand;
+  const int scale = parts_.scale;  // |value| = significand * 2^scale
   fraction_size_ = scale < 0 ? (limb_bits - 1 - scale) / limb_bits : 0;
   const int shift = fraction_size_ * limb_bits + scale;
   const int word = shift / limb_bits;
@@ -98,7 +193,7 @@ long long fixed_decimal::exact_decimals() const noexcept {
 }
 
 // Multiplies the fraction by 10^digits and returns the whole part that this moves past the point.
-fixed_decimal::limb fixed_decimal::next_block(int digits) noexcept {
+limb fixed_decimal::next_block(int digits) noexcept {
   const std::uint64_t factor = powers_of_ten[digits];
   std::uint64_t carry = 0;
   for (int i = low_; i < high_; ++i) {
@@ -186,10 +281,8 @@ void fixed_decimal::make_integer_digits(bool carry) noexcept {
   if (size <= 2) {
     std::uint64_t value = size > 1 ? std::uint64_t{number[1]} << limb_bits : 0;
     value |= size > 0 ? number[0] : 0;
-    do {
-      *--begin = static_cast<char>('0' + value % 10);
-      value /= 10;
-    } while (value != 0);
+    begin -= digit_count(value);
+    put_digits(begin, static_cast<int>(integer_ + integer_size - begin), value);
   } else {
     // Long division by 10^9, one block of nine digits at a time from the right.
     while (size > 0) {

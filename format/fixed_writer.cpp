@@ -4,8 +4,19 @@
 namespace fixfmt {
 namespace detail {
 
-template std::ostream& write_fixed(std::ostream&, long double, int, int);
-template std::wostream& write_fixed(std::wostream&, long double, int, int);
+int grouping_memo_index() noexcept {
+  static const int index = std::ios_base::xalloc();
+  return index;
+}
+
+void forget_grouping(std::ios_base::event event, std::ios_base& ios, int index) {
+  if (event == std::ios_base::imbue_event) {
+    ios.iword(index) = memo_registered;
+  }
+}
+
+template std::ostream& write_fixed(std::ostream&, const long double&, int, int);
+template std::wostream& write_fixed(std::wostream&, const long double&, int, int);
 
 }  // namespace detail
 }  // namespace fixfmt

@@ -2,6 +2,8 @@
 #ifndef FIXFMT_FORMAT_DETAIL_FIXED_DECIMAL_H
 #define FIXFMT_FORMAT_DETAIL_FIXED_DECIMAL_H
 
+#include <format/detail/binary_parts.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -10,7 +12,7 @@
 namespace fixfmt {
 namespace detail {
 
-// Splits the magnitude of a finite long double into the decimal digits of its integer part and a
+// Splits a finite long double into the decimal digits of its integer part and a
 // source of its decimals, rounded half up at `decimals` places from the exact binary value.
 //
 // Everything lives in fixed-size members: no allocation, and memory does not grow with the count
@@ -18,15 +20,25 @@ namespace detail {
 // the decimals are handed out in chunks, so that any count of them can be written.
 class fixed_decimal {
  public:
-  // `magnitude` must be finite; its sign is ignored. `decimals` must be 0 or more.
-  fixed_decimal(long double magnitude, int decimals) noexcept;
+  // `value` must be finite. `decimals` must be 0 or more.
+  fixed_decimal(const long double& value, int decimals) noexcept;
 
   fixed_decimal(const fixed_decimal&) = delete;
   fixed_decimal& operator=(const fixed_decimal&) = delete;
 
+  // Whether the value has its sign bit set (negative zero included).
+  bool negative() const noexcept { return parts_.negative; }
+
   // The integer part's digits after rounding, without sign or leading zeros ("0" for zero).
   std::string_view integer_digits() const noexcept {
     return {integer_ + integer_begin_, static_cast<std::size_t>(integer_size - integer_begin_)};
+  }
+
+  // All the decimals at once, when they are few enough to have been worked out on construction;
+  // else empty.
+  std::string_view cached_decimals() const noexcept {
+    return plan_ == plan::cached ? std::string_view(cache_, static_cast<std::size_t>(decimals_))
+                                 : std::string_view();
   }
 
   // Writes the next decimals, at most `capacity` of them, to `out` and returns how many it wrote:
@@ -34,11 +46,8 @@ class fixed_decimal {
   std::size_t next_decimals(char* out, std::size_t capacity) noexcept;
 
  private:
-  using limb = std::uint32_t;
   using limits = std::numeric_limits<long double>;
 
-  static constexpr int limb_bits = 32;
-  static constexpr int significand_limbs = (limits::digits + limb_bits - 1) / limb_bits;
   // Integer part: below 2^max_exponent, plus room for a carry and a partial limb.
   static constexpr int integer_limbs = limits::max_exponent / limb_bits + significand_limbs + 2;
   // Fraction: the lowest bit of the smallest subnormal, plus the alignment of the significand.
@@ -49,11 +58,12 @@ class fixed_decimal {
   static constexpr int integer_size = limits::max_exponent10 + 12;
   // Up to this many decimals are rounded in one pass through a small buffer; more are rounded
   // by a first pass that only finds where a carry stops, and a second that writes.
-  static constexpr int cached_decimals = 64;
+  static constexpr int cache_size = 64;
 
   enum class plan { exact, cached, two_pass };
 
-  void load(long double magnitude) noexcept;
+  bool fits_one_word() noexcept;
+  void load() noexcept;
   bool fraction_is_zero() const noexcept { return low_ == high_; }
   bool fraction_at_least_half() const noexcept;
   long long exact_decimals() const noexcept;
@@ -63,7 +73,7 @@ class fixed_decimal {
   bool scan_for_carry() noexcept;
   void make_integer_digits(bool carry) noexcept;
 
-  long double magnitude_;
+  binary_parts parts_;
   int decimals_;
   int written_ = 0;  // decimals handed out so far
   plan plan_ = plan::exact;
@@ -81,7 +91,7 @@ class fixed_decimal {
 
   char integer_[integer_size];
   int integer_begin_ = integer_size;
-  char cache_[cached_decimals];
+  char cache_[cache_size];
 };
 
 }  // namespace detail
