@@ -189,4 +189,16 @@ TEST(FixedFieldInsertion, GroupsOnlyTheIntegerPartByTheLocale) {
   EXPECT_EQ(written(fixed_field(12345678.0, 0, 0), imbue), "1'23'45'678");
 }
 
+TEST(FixedFieldInsertion, FollowsALocaleImbuedOrCopiedAfterTheFirstInsertion) {
+  std::ostringstream os;
+  os << fixed_field(1234.5, 0, 1) << ' ';
+  os.imbue(std::locale(os.getloc(), new grouping_punct));
+  os << fixed_field(1234.5, 0, 1) << ' ';
+  std::ostringstream plain;
+  plain << fixed_field(0, 0, 0);
+  os.copyfmt(plain);
+  os << fixed_field(1234.5, 0, 1);
+  EXPECT_EQ(os.str(), "1234.5 1'234.5 1234.5");
+}
+
 }  // namespace

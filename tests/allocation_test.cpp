@@ -1,0 +1,91 @@
+// Once a stream has been written to, an insertion allocates nothing. This executable replaces
+// the global allocation functions with counting ones, so it holds this test alone.
+#include <format/fixed_field>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <limits>
+#include <new>
+#include <ostream>
+#include <streambuf>
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) {
+    return p;
+  }
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+// A fixed buffer that starts over when it is full.
+class fixed_buffer : public std::streambuf {
+ public:
+  fixed_buffer() { setp(area_, area_ + sizeof area_); }
+
+ protected:
+  int_type overflow(int_type c) override {
+    setp(area_, area_ + sizeof area_);
+    return traits_type::eq_int_type(c, traits_type::eof()) ? traits_type::not_eof(c)
+                                                           : sputc(traits_type::to_char_type(c));
+  }
+
+ private:
+  char area_[1024];
+};
+
+TEST(FixedFieldAllocation, InsertionsAllocateNothingOnceTheStreamHasWritten) {
+  using fixfmt::fixed_field;
+  fixed_buffer buffer;
+  std::ostream os(&buffer);
+  os << fixed_field(1.5, 8, 2);  // the first insertion may set up per-stream state
+  const long double values[] = {0.0L,
+                                -0.0L,
+                                9.9999L,
+                                1.00009999L,
+                                -123.456L,
+                                1e-300L,
+                                1e300L,
+                                1.0L - 1e-19L,
+                                std::numeric_limits<long double>::max(),
+                                std::numeric_limits<long double>::denorm_min(),
+                                std::numeric_limits<long double>::infinity()};
+  const int shapes[][2] = {{15, 3},  {15, 5}, {8, 0},  {0, 2},   {10, -1}, {4, 3},
+                           {30, 19}, {0, 64}, {0, 65}, {0, 300}, {200, 40}};
+  const long before = allocations.load();
+  int written = 0;
+  for (int round = 0; written < 10000; ++round) {
+    for (const long double v : values) {
+      for (const auto& shape : shapes) {
+        os << fixed_field(v * (1 + round % 7), shape[0], shape[1]);
+        ++written;
+      }
+    }
+  }
+  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_TRUE(os.good());
+}
+
+}  // namespace

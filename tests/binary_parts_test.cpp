@@ -1,0 +1,64 @@
+// The two ways of reading a long double's significand and exponent agree.
+#include <format/detail/binary_parts.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+
+namespace {
+
+using namespace fixfmt::detail;
+
+// The value that a split describes, rebuilt with floating-point arithmetic.
+long double rebuild(const binary_parts& parts) {
+  long double value = 0;
+  for (int i = significand_limbs - 1; i >= 0; --i) {
+    value = value * 4294967296.0L + parts.significand[i];
+  }
+  value = std::ldexp(value, parts.scale);
+  return parts.negative ? -value : value;
+}
+
+TEST(BinaryParts, DescribesTheValueExactly) {
+  using limits = std::numeric_limits<long double>;
+  std::mt19937_64 rng(3);
+  for (int i = 0; i < 20000; ++i) {
+    const long double value =
+        std::ldexp(static_cast<long double>(rng()), static_cast<int>(rng() % 32000) - 16000) *
+        (i % 2 == 0 ? 1 : -1);
+    const binary_parts parts = split(value);
+    EXPECT_EQ(rebuild(parts), value);
+    EXPECT_EQ(parts.negative, std::signbit(value));
+  }
+  for (const long double value :
+       {limits::max(), limits::min(), limits::denorm_min(), 1.0L, -0.0L}) {
+    EXPECT_EQ(rebuild(split(value)), value);
+    EXPECT_EQ(split(value).negative, std::signbit(value));
+  }
+}
+
+TEST(BinaryParts, ReadingTheBitsAgreesWithTheArithmetic) {
+  if (!is_x87_extended()) {
+    GTEST_SKIP() << "long double is not the x87 extended format here";
+  }
+  using limits = std::numeric_limits<long double>;
+  std::mt19937_64 rng(4);
+  const auto agree = [](long double value) {
+    const binary_parts bits = x87_parts(value);
+    const binary_parts arithmetic = portable_parts(value);
+    // The two may scale differently only if a significand has low zero bits to trade.
+    EXPECT_EQ(rebuild(bits), rebuild(arithmetic));
+    EXPECT_EQ(bits.negative, arithmetic.negative);
+  };
+  for (int i = 0; i < 20000; ++i) {
+    agree(std::ldexp(static_cast<long double>(rng()), static_cast<int>(rng() % 32800) - 16500));
+  }
+  for (const long double value : {limits::max(), limits::min(), limits::denorm_min(), -0.0L}) {
+    agree(value);
+  }
+}
+
+}  // namespace
