@@ -122,10 +122,11 @@ bool fixed_decimal::fits_one_word() noexcept {
   if (significand == 0) {
     // zero
   } else if (fraction_bits <= 0) {
-    if (fraction_bits <= -64 || (significand >> (64 - fraction_bits)) != 0) {
+    const int shift = -fraction_bits;
+    if (shift >= 64 || (shift > 0 && (significand >> (64 - shift)) != 0)) {
       return false;  // 2^64 or more
     }
-    integer = significand << -fraction_bits;
+    integer = significand << shift;
   } else if (fraction_bits < 64) {
     integer = significand >> fraction_bits;
     fraction = significand << (64 - fraction_bits);

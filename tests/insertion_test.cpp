@@ -84,6 +84,19 @@ TEST(FixedFieldInsertion, IsExactAtEveryCountOfDecimals) {
   EXPECT_EQ(written(fixed_field(1.0L - std::ldexp(1.0L, -64), 5, 18)), "1.000000000000000000");
 }
 
+// Integer parts around 2^64, where one machine word stops being enough.
+TEST(FixedFieldInsertion, WritesIntegerPartsAroundTwoToThe64) {
+  const example cases[] = {
+      {std::ldexp(1.0L, 63), 0, 3, "9223372036854775808.000"},
+      {std::ldexp(1.0L, 64) - 1, 0, 1, "18446744073709551615.0"},
+      {std::ldexp(1.0L, 64), 0, 2, "18446744073709551616.00"},
+      {-0xf.f8003460409a8p+61L, 0, 11, "-36821437751881846784.00000000000"},
+      {std::ldexp(1.0L, 63) - 0.5L, 0, 0, "9223372036854775808"},
+      {std::ldexp(1.0L, 62) + 0.5L, 0, 1, "4611686018427387904.5"},
+  };
+  expect_all(std::begin(cases), std::end(cases));
+}
+
 constexpr example negatives[] = {
     {-9.9999, 15, 3, "        -10.000"},
     {-1.25, 8, 2, "   -1.25"},

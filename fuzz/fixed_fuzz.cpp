@@ -1,0 +1,149 @@
+// libFuzzer target: any long double, width, count of decimals and a few stream flags. Checks the
+// output against an exact reference and the stream's state against what it was; aborts on any
+// difference.
+#include <format/fixed_field>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "../tests/exact_reference.h"
+
+namespace {
+
+struct fuzz_input {
+  long double value;
+  int width;
+  int decimals;
+  std::ios_base::fmtflags flags;
+  char fill;
+};
+
+bool read_input(const std::uint8_t* data, std::size_t size, fuzz_input& in) {
+  constexpr std::size_t need = sizeof(long double) + 2 + 2 + 1;
+  if (size < need) {
+    return false;
+  }
+  std::memcpy(&in.value, data, sizeof(long double));
+  data += sizeof(long double);
+  std::int16_t width = 0;
+  std::int16_t decimals = 0;
+  std::memcpy(&width, data, 2);
+  std::memcpy(&decimals, data + 2, 2);
+  const std::uint8_t bits = data[4];
+  in.width = width;
+  in.decimals = decimals % 2001;  // keeps runs fast; negative means "not requested"
+  using std::ios_base;
+  const ios_base::fmtflags adjust[] = {ios_base::fmtflags(), ios_base::left, ios_base::internal,
+                                       ios_base::right};
+  in.flags = adjust[bits & 3];
+  in.flags |= (bits & 4) != 0 ? ios_base::showpos : ios_base::fmtflags();
+  in.flags |= (bits & 8) != 0 ? ios_base::uppercase : ios_base::fmtflags();
+  in.flags |= (bits & 16) != 0 ? ios_base::showpoint : ios_base::fmtflags();
+  in.flags |= (bits & 32) != 0 ? ios_base::scientific : ios_base::fmtflags();
+  in.fill = (bits & 64) != 0 ? '*' : ' ';
+  return true;
+}
+
+[[noreturn]] void fail(const char* what, const fuzz_input& in, const std::string& wrote,
+                       const std::string& expected) {
+  std::fprintf(stderr,
+               "%s: %La width %d decimals %d flags %x\n  wrote    %.300s\n  expected %.300s\n",
+               what, in.value, in.width, in.decimals, static_cast<unsigned>(in.flags),
+               wrote.c_str(), expected.c_str());
+  std::abort();
+}
+
+void set_up(std::ostream& os, const fuzz_input& in) {
+  os.flags(in.flags);
+  os.fill(in.fill);
+  os.precision(4);
+}
+
+// The exact digits of the magnitude, rounded half up, when a reference can afford them.
+bool reference_digits(long double magnitude, int decimals, std::string& digits) {
+  const auto as_double = static_cast<double>(magnitude);
+  if (static_cast<long double>(as_double) == magnitude) {
+    digits = fixfmt_test::round_half_up(fixfmt_test::exact_decimal(as_double), decimals);
+    return true;
+  }
+  if (magnitude != 0 && std::abs(std::ilogb(magnitude)) > 1000) {
+    return false;  // the halving reference would take too long
+  }
+  digits = fixfmt_test::round_half_up(fixfmt_test::exact_decimal_long(magnitude), decimals);
+  return true;
+}
+
+// What the record must write, padded by the rules that the stream applies to numbers.
+std::string expected_finite(const fuzz_input& in, const fixfmt::fixed_field& f,
+                            const std::string& digits) {
+  const int places = f.decimals < 0 ? 6 : f.decimals;
+  const std::size_t point = digits.find('.');
+  std::string integer = digits.substr(0, point);
+  const std::string decimals = point == std::string::npos ? "" : digits.substr(point);
+  const std::string sign = std::signbit(in.value)                     ? "-"
+                           : (in.flags & std::ios_base::showpos) != 0 ? "+"
+                                                                      : "";
+  if (places == 0 && (in.flags & std::ios_base::showpoint) != 0) {
+    integer += '.';
+  }
+  const std::size_t width = f.decimals >= 0 && f.int_width > 0 ? f.int_width : 0;
+  const std::size_t length = sign.size() + integer.size();
+  const std::string pad(width > length ? width - length : 0, in.fill);
+  const auto adjust = in.flags & std::ios_base::adjustfield;
+  if (adjust == std::ios_base::left) {
+    return sign + integer + pad + decimals;
+  }
+  if (adjust == std::ios_base::internal) {
+    return sign + pad + integer + decimals;
+  }
+  return pad + sign + integer + decimals;
+}
+
+// Non-finite values and records asking for nothing are written by the stream itself.
+std::string expected_from_stream(const fuzz_input& in, const fixfmt::fixed_field& f) {
+  std::ostringstream os;
+  set_up(os, in);
+  const long long whole = f.int_width + (f.decimals > 0 ? 1LL + f.decimals : 0LL);
+  if (!std::isfinite(in.value) && f.decimals >= 0 && f.int_width >= 0 && whole > 0) {
+    os.width(static_cast<std::streamsize>(whole));
+  }
+  os << in.value;
+  return os.str();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz_input in{};
+  if (!read_input(data, size, in)) {
+    return 0;
+  }
+  const fixfmt::fixed_field field(in.value, in.width, in.decimals);
+  std::ostringstream os;
+  set_up(os, in);
+  os << field;
+  const std::string wrote = os.str();
+  if (os.flags() != in.flags || os.fill() != in.fill || os.precision() != 4 || os.width() != 0 ||
+      !os.good()) {
+    fail("stream state changed", in, wrote, "");
+  }
+  std::string expected;
+  if (!std::isfinite(in.value) || (field.decimals < 0 && field.int_width < 0)) {
+    expected = expected_from_stream(in, field);
+  } else {
+    std::string digits;
+    if (!reference_digits(std::fabs(in.value), field.decimals < 0 ? 6 : field.decimals, digits)) {
+      return 0;
+    }
+    expected = expected_finite(in, field, digits);
+  }
+  if (wrote != expected) {
+    fail("wrong output", in, wrote, expected);
+  }
+  return 0;
+}
