@@ -1,7 +1,13 @@
-# Compiler warnings for the project's own targets; FIXFMT_WARNINGS_AS_ERRORS makes them fatal.
+# The project's own targets: standard C++17 without compiler extensions, and warnings on;
+# FIXFMT_WARNINGS_AS_ERRORS makes them fatal.
 option(FIXFMT_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
 
-function(fixfmt_warnings target)
+function(fixfmt_compile_options target)
+  set_target_properties(${target} PROPERTIES
+    CXX_STANDARD 17
+    CXX_STANDARD_REQUIRED ON
+    CXX_EXTENSIONS OFF
+  )
   if(MSVC)
     target_compile_options(${target} PRIVATE /W4 /permissive-)
     if(FIXFMT_WARNINGS_AS_ERRORS)
