@@ -1,0 +1,53 @@
+// The digit source on its own: decimals handed out in chunks of any size are the same digits.
+#include <format/detail/fixed_decimal.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "exact_reference.h"
+
+namespace {
+
+using fixfmt::detail::fixed_decimal;
+
+std::string read_in_chunks(fixed_decimal& number, std::size_t chunk) {
+  std::string digits;
+  std::string buffer(chunk, '\0');
+  for (std::size_t n; (n = number.next_decimals(&buffer[0], chunk)) != 0;) {
+    digits.append(buffer, 0, n);
+  }
+  return digits;
+}
+
+TEST(FixedDecimal, HandsOutTheSameDecimalsInChunksOfAnySize) {
+  using limits = std::numeric_limits<long double>;
+  struct request {
+    long double value;
+    int decimals;
+  };
+  const request requests[] = {
+      {0.1L, 30},                        // one word, cached
+      {1e-10L, 60},                      // rounded in one pass
+      {std::ldexp(12345.0L, -100), 99},  // an exact tie, rounded in two passes
+      {std::ldexp(0x1fffffffffffffL + 0.0L, -120), 110},
+      {limits::min(), 16450},         // two passes over many chunks
+      {limits::denorm_min(), 17000},  // the exact expansion, then zeros
+      {1e300L, 70},
+  };
+  for (const request& r : requests) {
+    const std::string expected =
+        fixfmt_test::round_half_up(fixfmt_test::exact_decimal_long(r.value), r.decimals);
+    const std::string expected_decimals = expected.substr(expected.find('.') + 1);
+    for (const std::size_t chunk : {1, 2, 7, 9, 10, 64, 512, 100000}) {
+      fixed_decimal number(r.value, r.decimals);
+      EXPECT_EQ(std::string(number.integer_digits()), expected.substr(0, expected.find('.')));
+      EXPECT_EQ(read_in_chunks(number, chunk), expected_decimals)
+          << static_cast<double>(r.value) << " in chunks of " << chunk;
+    }
+  }
+}
+
+}  // namespace
