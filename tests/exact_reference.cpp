@@ -112,14 +112,4 @@ std::string round_half_up(const std::string& exact, int decimals) {
   return with_point(digits, static_cast<std::size_t>(decimals));
 }
 
-std::string expected_fixed(double value, int decimals) {
-  const std::string sign = std::signbit(value) ? "-" : "";
-  return sign + round_half_up(exact_decimal(std::fabs(value)), decimals);
-}
-
-std::string expected_fixed_long(long double value, int decimals) {
-  const std::string sign = std::signbit(value) ? "-" : "";
-  return sign + round_half_up(exact_decimal_long(std::fabs(value)), decimals);
-}
-
 }  // namespace fixfmt_test

@@ -19,11 +19,6 @@ std::string exact_decimal_long(long double value);
 // else "I.DDD" with exactly `decimals` digits.
 std::string round_half_up(const std::string& exact, int decimals);
 
-// What the formatter must write for `value` with `decimals` places and no width: the sign of a
-// negative value (or negative zero), then the rounded magnitude.
-std::string expected_fixed(double value, int decimals);
-std::string expected_fixed_long(long double value, int decimals);
-
 }  // namespace fixfmt_test
 
 #endif  // FIXFMT_TESTS_EXACT_REFERENCE_H
