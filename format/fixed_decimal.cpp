@@ -8,9 +8,20 @@ namespace fixfmt {
 namespace detail {
 namespace {
 
-constexpr std::uint32_t powers_of_ten[] = {1,      10,      100,      1000,      10000,
-                                           100000, 1000000, 10000000, 100000000, 1000000000};
-constexpr int block_digits = 9;  // 10^9 is the largest power of ten below 2^32
+constexpr int block_digits = 9;     // 10^9 is the largest power of ten below 2^32
+constexpr int short_decimals = 19;  // 10^19 is the largest power of ten below 2^64
+
+struct power_table {
+  std::uint64_t values[short_decimals + 1];
+  constexpr power_table() : values() {
+    values[0] = 1;
+    for (int i = 1; i <= short_decimals; ++i) {
+      values[i] = values[i - 1] * 10;
+    }
+  }
+  constexpr std::uint64_t operator[](int exponent) const { return values[exponent]; }
+};
+constexpr power_table powers_of_ten;
 constexpr std::uint32_t top_bit = 0x80000000u;
 
 constexpr char digit_pairs[] =
@@ -69,19 +80,6 @@ wide_product multiply(std::uint64_t a, std::uint64_t b) noexcept {
           (middle << 32) | (low_low & half)};
 }
 
-constexpr int short_decimals = 19;  // 10^19 is the largest power of ten below 2^64
-
-struct power_table {
-  std::uint64_t values[short_decimals + 1];
-  constexpr power_table() : values() {
-    values[0] = 1;
-    for (int i = 1; i <= short_decimals; ++i) {
-      values[i] = values[i - 1] * 10;
-    }
-  }
-};
-constexpr power_table wide_powers_of_ten;
-
 }  // namespace
 
 fixed_decimal::fixed_decimal(const long double& value, int decimals) noexcept
@@ -137,7 +135,7 @@ bool fixed_decimal::fits_one_word() noexcept {
   } else {
     return false;  // bits below 2^-64
   }
-  const std::uint64_t scale = wide_powers_of_ten.values[decimals_];
+  const std::uint64_t scale = powers_of_ten[decimals_];
   const wide_product scaled = multiply(fraction, scale);
   std::uint64_t kept = scaled.high;
   if (scaled.low >= std::uint64_t{1} << 63 && ++kept == scale) {

@@ -66,7 +66,7 @@ void put_integer_field(stream_sink<CharT, Traits>& sink, std::basic_ios<CharT, T
   put_padded(sink, ios, sign, length + grouping.separators(size), width, put_grouped, point);
 }
 
-// All decimals of `number`, produced straight into the sink where the characters are narrow.
+// All decimals of `number`: at once when they were worked out on construction, else in chunks.
 template <class CharT, class Traits>
 void put_decimals(stream_sink<CharT, Traits>& sink, fixed_decimal& number) {
   if (const std::string_view cached = number.cached_decimals(); !cached.empty()) {
