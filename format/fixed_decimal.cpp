@@ -82,8 +82,8 @@ wide_product multiply(std::uint64_t a, std::uint64_t b) noexcept {
 
 }  // namespace
 
-fixed_decimal::fixed_decimal(const long double& value, int decimals) noexcept
-    : parts_(split(value)), decimals_(decimals) {
+fixed_decimal::fixed_decimal(const long double& value, int decimals, rounding mode) noexcept
+    : parts_(split(value)), decimals_(decimals), mode_(mode) {
   if (fits_one_word()) {
     return;
   }
@@ -138,7 +138,13 @@ bool fixed_decimal::fits_one_word() noexcept {
   const std::uint64_t scale = powers_of_ten[decimals_];
   const wide_product scaled = multiply(fraction, scale);
   std::uint64_t kept = scaled.high;
-  if (scaled.low >= std::uint64_t{1} << 63 && ++kept == scale) {
+  constexpr std::uint64_t half = std::uint64_t{1} << 63;  // of scaled.low, the rest
+  const remainder rest = scaled.low == 0      ? remainder::zero
+                         : scaled.low < half  ? remainder::below_half
+                         : scaled.low == half ? remainder::half
+                                              : remainder::above_half;
+  const bool odd = ((decimals_ > 0 ? kept : integer) & 1) != 0;
+  if (detail::rounds_up(mode_, parts.negative, rest, odd) && ++kept == scale) {
     kept = 0;
     ++integer;
   }
@@ -177,8 +183,20 @@ void fixed_decimal::load() noexcept {
   }
 }
 
-bool fixed_decimal::fraction_at_least_half() const noexcept {
-  return high_ == fraction_size_ && high_ > low_ && limbs_[high_ - 1] >= top_bit;
+// The fraction left once the decimals have been moved past the point.
+remainder fixed_decimal::rest() const noexcept {
+  if (fraction_is_zero()) {
+    return remainder::zero;
+  }
+  if (high_ < fraction_size_ || limbs_[high_ - 1] < top_bit) {
+    return remainder::below_half;
+  }
+  return limbs_[high_ - 1] == top_bit && low_ == high_ - 1 ? remainder::half
+                                                           : remainder::above_half;
+}
+
+bool fixed_decimal::integer_is_odd() const noexcept {
+  return integer_limb_count_ > 0 && (limbs_[fraction_size_] & 1) != 0;
 }
 
 // A fraction of n bits, whose lowest set bit is 2^-n, has exactly n decimals.
@@ -228,7 +246,8 @@ void fixed_decimal::generate(char* out, int count) noexcept {
 // Rounds a short run of decimals in the cache; returns whether it carries into the integer part.
 bool fixed_decimal::round_cached() noexcept {
   generate(cache_, decimals_);
-  if (!fraction_at_least_half()) {
+  const bool odd = decimals_ > 0 ? (cache_[decimals_ - 1] - '0') % 2 != 0 : integer_is_odd();
+  if (!rounds_up(odd)) {
     return false;
   }
   for (int i = decimals_ - 1; i >= 0; --i) {
@@ -244,7 +263,8 @@ bool fixed_decimal::round_cached() noexcept {
 // Finds the last decimal that is not a 9, which takes the carry of a round up; returns whether
 // the carry runs on into the integer part.
 bool fixed_decimal::scan_for_carry() noexcept {
-  char block[block_digits];
+  char block[block_digits] = {'0'};
+  int last = 0;  // the index in `block` of the last decimal
   for (int done = 0; done < decimals_;) {
     const int digits = std::min(decimals_ - done, block_digits);
     put_digits(block, digits, next_block(digits));
@@ -254,8 +274,9 @@ bool fixed_decimal::scan_for_carry() noexcept {
       }
     }
     done += digits;
+    last = digits - 1;
   }
-  round_up_ = fraction_at_least_half();
+  round_up_ = rounds_up((block[last] - '0') % 2 != 0);
   return round_up_ && last_kept_ < 0;
 }
 

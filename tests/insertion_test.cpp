@@ -159,10 +159,17 @@ struct flagged {
 };
 
 TEST(FixedFieldInsertion, WritesDecimalsAsPlainDigitsWhateverTheFlags) {
+  EXPECT_EQ(written(fixed_field(-1.25, 8, 2),
+                    [](std::ostream& os) { os << std::internal << std::setfill('0'); }),
+            "-0001.25");
+  EXPECT_EQ(written(fixed_field(1.0001, 0, 4),
+                    [](std::ostream& os) { os << std::left << std::setw(10); }),
+            "1.0001         ");  // the same padding as the integer part would get
   using std::ios_base;
   const flagged cases[] = {
-      {ios_base::left, 1.0001, 10, 4, "1    .0001"},
-      {ios_base::left, -1.5, 8, 2, "-1   .50"},
+      {ios_base::left, 1.0001, 10, 4, "1.0001    "},  // padding after the whole number
+      {ios_base::left, -1.5, 8, 2, "-1.50   "},
+      {ios_base::left | ios_base::showpoint, 2.5, 5, 0, "3.   "},
       {ios_base::showpos, 1.0001, 10, 4, "   +1.0001"},
       {ios_base::showpos, 0.0, 0, 2, "+0.00"},
       {ios_base::showpos, -0.5, 0, 0, "-1"},
@@ -170,6 +177,7 @@ TEST(FixedFieldInsertion, WritesDecimalsAsPlainDigitsWhateverTheFlags) {
       {ios_base::showpoint, 2.5, 5, 0, "   3."},
       {ios_base::internal | ios_base::showpos, 1.25, 8, 2, "+   1.25"},
       {ios_base::internal, -1.25, 8, 2, "-   1.25"},
+      {ios_base::right, -1.25, 8, 2, "   -1.25"},
       {ios_base::hex | ios_base::showbase | ios_base::uppercase, 255.5, 8, 1, "   255.5"},
       {ios_base::oct, 8.125, 0, 3, "8.125"},
       {ios_base::scientific, 1234.5, 0, 1, "1234.5"},
@@ -192,14 +200,40 @@ struct grouping_punct : std::numpunct<char> {
   std::string do_grouping() const override { return "\3\2"; }
 };
 
-TEST(FixedFieldInsertion, GroupsOnlyTheIntegerPartByTheLocale) {
+TEST(FixedFieldInsertion, GroupsTheIntegerPartAndWritesThePointByTheLocale) {
   const auto imbue = [](std::ostream& os) {
     os.imbue(std::locale(os.getloc(), new grouping_punct));
   };
-  EXPECT_EQ(written(fixed_field(1234567.891, 15, 4), imbue), " 12'34'567.8910");
-  EXPECT_EQ(written(fixed_field(-999.9996, 0, 3), imbue), "-1'000.000");
-  EXPECT_EQ(written(fixed_field(123.0, 0, 2), imbue), "123.00");
+  EXPECT_EQ(written(fixed_field(1234567.891, 15, 4), imbue), " 12'34'567,8910");
+  EXPECT_EQ(written(fixed_field(-999.9996, 0, 3), imbue), "-1'000,000");
+  EXPECT_EQ(written(fixed_field(123.0, 0, 2), imbue), "123,00");
   EXPECT_EQ(written(fixed_field(12345678.0, 0, 0), imbue), "1'23'45'678");
+  EXPECT_EQ(written(fixed_field(3.0, 0, 0),
+                    [&](std::ostream& os) {
+                      imbue(os);
+                      os << std::showpoint;
+                    }),
+            "3,");
+}
+
+// A locale that groups with the point, as many European ones do: the point must stay readable.
+struct dot_grouping_punct : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+TEST(FixedFieldInsertion, WritesWhatTheStreamsOwnFixedConversionWritesUnderAGroupingLocale) {
+  const auto imbue = [](std::ostream& os) {
+    os.imbue(std::locale(os.getloc(), new dot_grouping_punct));
+  };
+  EXPECT_EQ(written(fixed_field(1234567.891, 15, 2), imbue), "   1.234.567,89");
+  for (const double value : {1234567.891, 0.5, 999.25, 1e15 + 0.25}) {
+    std::ostringstream stream;
+    imbue(stream);
+    stream << std::fixed << std::setprecision(2) << std::setw(20) << value;
+    EXPECT_EQ(written(fixed_field(value, 20, 2), imbue), stream.str());
+  }
 }
 
 TEST(FixedFieldInsertion, FollowsALocaleImbuedOrCopiedAfterTheFirstInsertion) {
@@ -211,7 +245,7 @@ TEST(FixedFieldInsertion, FollowsALocaleImbuedOrCopiedAfterTheFirstInsertion) {
   plain << fixed_field(0, 0, 0);
   os.copyfmt(plain);
   os << fixed_field(1234.5, 0, 1);
-  EXPECT_EQ(os.str(), "1234.5 1'234.5 1234.5");
+  EXPECT_EQ(os.str(), "1234.5 1'234,5 1234.5");
 }
 
 }  // namespace

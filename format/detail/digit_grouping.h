@@ -52,28 +52,59 @@ struct digit_grouping {
   }
 };
 
-// Whether a stream's locale groups digits is remembered in a slot of the stream's iword storage,
-// so that the locale is consulted on the first insertion, not on every one. Imbuing a locale
-// forgets the answer; copyfmt copies it along with the locale.
-int grouping_memo_index() noexcept;
-void forget_grouping(std::ios_base::event event, std::ios_base& ios, int index);
+// What the insertion needs of a stream's locale, whether it groups digits and its decimal point,
+// is remembered in a slot of the stream's iword storage, so that the locale is consulted on the
+// first insertion, not on every one. Imbuing a locale forgets it; copyfmt copies it along with
+// the locale.
+int locale_memo_index() noexcept;
+void forget_locale(std::ios_base::event event, std::ios_base& ios, int index);
 constexpr long memo_registered = 1;
 constexpr long memo_known = 2;
 constexpr long memo_groups = 4;
+constexpr int memo_point_shift = 8;  // the point's code follows the flags
+
+template <class CharT>
+constexpr bool point_fits_memo = std::is_integral_v<CharT> && sizeof(CharT) <= 4 &&
+                                 sizeof(long) >= 4;
+
+template <class CharT>
+struct locale_facts {
+  bool groups = false;
+  CharT point = CharT('.');
+};
+
+template <class CharT>
+locale_facts<CharT> read_locale(const std::locale& locale) {
+  locale_facts<CharT> facts;
+  constexpr bool always_there = std::is_same_v<CharT, char> || std::is_same_v<CharT, wchar_t>;
+  if (always_there || std::has_facet<std::numpunct<CharT>>(locale)) {
+    facts.groups = !digit_grouping<CharT>(locale).sizes.empty();
+    facts.point = std::use_facet<std::numpunct<CharT>>(locale).decimal_point();
+  }
+  return facts;
+}
 
 template <class CharT, class Traits>
-bool locale_groups(std::basic_ios<CharT, Traits>& ios) {
-  const int index = grouping_memo_index();
-  const long memo = ios.iword(index);
-  if ((memo & memo_known) != 0) {
-    return (memo & memo_groups) != 0;
+locale_facts<CharT> stream_locale(std::basic_ios<CharT, Traits>& ios) {
+  if constexpr (!point_fits_memo<CharT>) {
+    return read_locale<CharT>(ios.getloc());
+  } else {
+    using code = std::make_unsigned_t<CharT>;
+    const int index = locale_memo_index();
+    const long memo = ios.iword(index);
+    if ((memo & memo_known) != 0) {
+      const auto point = static_cast<code>(static_cast<unsigned long>(memo) >> memo_point_shift);
+      return {(memo & memo_groups) != 0, static_cast<CharT>(point)};
+    }
+    if ((memo & memo_registered) == 0) {
+      ios.register_callback(forget_locale, index);
+    }
+    const locale_facts<CharT> facts = read_locale<CharT>(ios.getloc());
+    const auto point = static_cast<unsigned long>(static_cast<code>(facts.point));
+    ios.iword(index) = memo_registered | memo_known | (facts.groups ? memo_groups : 0) |
+                       static_cast<long>(point << memo_point_shift);
+    return facts;
   }
-  if ((memo & memo_registered) == 0) {
-    ios.register_callback(forget_grouping, index);
-  }
-  const bool groups = !digit_grouping<CharT>(ios.getloc()).sizes.empty();
-  ios.iword(index) = memo_registered | memo_known | (groups ? memo_groups : 0);
-  return groups;
 }
 
 }  // namespace detail

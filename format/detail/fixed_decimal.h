@@ -1,8 +1,9 @@
-// The exact decimal digits of a long double, rounded half up at a fixed number of decimals.
+// The exact decimal digits of a long double, rounded at a fixed number of decimals.
 #ifndef FIXFMT_FORMAT_DETAIL_FIXED_DECIMAL_H
 #define FIXFMT_FORMAT_DETAIL_FIXED_DECIMAL_H
 
 #include <format/detail/binary_parts.h>
+#include <format/detail/rounding.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace fixfmt {
 namespace detail {
 
 // Splits a finite long double into the decimal digits of its integer part and a
-// source of its decimals, rounded half up at `decimals` places from the exact binary value.
+// source of its decimals, rounded by `mode` at `decimals` places from the exact binary value.
 //
 // Everything lives in fixed-size members: no allocation, and memory does not grow with the count
 // of decimals. The integer digits are known on construction (they may carry from the decimals);
@@ -21,7 +22,7 @@ namespace detail {
 class fixed_decimal {
  public:
   // `value` must be finite. `decimals` must be 0 or more.
-  fixed_decimal(const long double& value, int decimals) noexcept;
+  fixed_decimal(const long double& value, int decimals, rounding mode = rounding::half_up) noexcept;
 
   fixed_decimal(const fixed_decimal&) = delete;
   fixed_decimal& operator=(const fixed_decimal&) = delete;
@@ -65,7 +66,11 @@ class fixed_decimal {
   bool fits_one_word() noexcept;
   void load() noexcept;
   bool fraction_is_zero() const noexcept { return low_ == high_; }
-  bool fraction_at_least_half() const noexcept;
+  remainder rest() const noexcept;
+  bool integer_is_odd() const noexcept;
+  bool rounds_up(bool odd) const noexcept {
+    return detail::rounds_up(mode_, parts_.negative, rest(), odd);
+  }
   long long exact_decimals() const noexcept;
   limb next_block(int digits) noexcept;
   void generate(char* out, int count) noexcept;
@@ -75,6 +80,7 @@ class fixed_decimal {
 
   binary_parts parts_;
   int decimals_;
+  rounding mode_;
   int written_ = 0;  // decimals handed out so far
   plan plan_ = plan::exact;
   bool round_up_ = false;

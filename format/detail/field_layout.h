@@ -1,0 +1,115 @@
+// The layout of a field around its digits: sign, padding, digit grouping, point and decimals,
+// written through any sink (a stream buffer, a character range).
+#ifndef FIXFMT_FORMAT_DETAIL_FIELD_LAYOUT_H
+#define FIXFMT_FORMAT_DETAIL_FIELD_LAYOUT_H
+
+#include <format/detail/digit_grouping.h>
+#include <format/detail/fixed_decimal.h>
+
+#include <cstddef>
+#include <string_view>
+
+namespace fixfmt {
+namespace detail {
+
+enum class adjustment { right, left, internal };
+
+// The width that a record with `decimals` and `int_width` gives its integer part itself: 0 for
+// none (no decimals requested, or no positive width).
+constexpr long long own_integer_width(int decimals, int int_width) noexcept {
+  return decimals >= 0 && int_width > 0 ? int_width : 0;
+}
+
+// The width of the record's whole field, integer part, point and decimals, in which a non-finite
+// value is aligned: 0 for none.
+constexpr long long whole_field_width(int decimals, int int_width) noexcept {
+  return decimals >= 0 && int_width >= 0 ? int_width + (decimals > 0 ? 1LL + decimals : 0LL) : 0;
+}
+
+// How the digits are dressed: what a stream's flags, fill and locale say, or plain defaults.
+template <class CharT>
+struct field_style {
+  CharT fill = CharT(' ');
+  adjustment adjust = adjustment::right;
+  bool showpos = false;
+  bool showpoint = false;  // a point even with no decimals
+  CharT point = CharT('.');
+  const digit_grouping<CharT>* grouping = nullptr;  // none: the integer digits are not grouped
+};
+
+// A sink takes characters in order: put(CharT), put_repeated(CharT, count) and put_ascii(text),
+// and says failed() once it has dropped anything.
+
+// The integer digits, with the locale's separators where it groups them.
+template <class Sink, class CharT>
+void put_integer_digits(Sink& sink, std::string_view digits, const field_style<CharT>& style) {
+  if (style.grouping == nullptr) {
+    sink.put_ascii(digits);
+    return;
+  }
+  const auto size = static_cast<long long>(digits.size());
+  for (long long i = 0; i < size; ++i) {
+    sink.put(static_cast<CharT>(digits[static_cast<std::size_t>(i)]));
+    if (i + 1 < size && style.grouping->separator_at(size - 1 - i)) {
+      sink.put(style.grouping->separator);
+    }
+  }
+}
+
+// All decimals of `number`: at once when they were worked out on construction, else in chunks.
+template <class Sink>
+void put_decimals(Sink& sink, fixed_decimal& number) {
+  if (const std::string_view cached = number.cached_decimals(); !cached.empty()) {
+    sink.put_ascii(cached);
+    return;
+  }
+  char ascii[512];
+  while (!sink.failed()) {
+    const std::size_t n = number.next_decimals(ascii, sizeof ascii);
+    if (n == 0) {
+      break;
+    }
+    sink.put_ascii(std::string_view(ascii, n));
+  }
+}
+
+// Writes `number` with `decimals` places. The sign and the integer part (with the point, when
+// showpoint asks for one and there are no decimals) are padded to `width`; the padding goes
+// before the sign (right), between the sign and the digits (internal), or after the whole
+// number (left), so that it never splits the digits from their decimals.
+template <class Sink, class CharT>
+void write_field(Sink& sink, fixed_decimal& number, int decimals, const field_style<CharT>& style,
+                 long long width) {
+  const std::string_view digits = number.integer_digits();
+  const char sign = number.negative() ? '-' : style.showpos ? '+' : '\0';
+  const bool point_only = decimals == 0 && style.showpoint;
+  const auto size = static_cast<long long>(digits.size());
+  const long long separators = style.grouping != nullptr ? style.grouping->separators(size) : 0;
+  const long long length = (sign != '\0') + size + separators + point_only;
+  const long long padding = width > length ? width - length : 0;
+
+  if (style.adjust == adjustment::right) {
+    sink.put_repeated(style.fill, padding);
+  }
+  if (sign != '\0') {
+    sink.put(static_cast<CharT>(sign));
+  }
+  if (style.adjust == adjustment::internal) {
+    sink.put_repeated(style.fill, padding);
+  }
+  put_integer_digits(sink, digits, style);
+  if (decimals > 0 || point_only) {
+    sink.put(style.point);
+  }
+  if (decimals > 0) {
+    put_decimals(sink, number);
+  }
+  if (style.adjust == adjustment::left) {
+    sink.put_repeated(style.fill, padding);
+  }
+}
+
+}  // namespace detail
+}  // namespace fixfmt
+
+#endif  // FIXFMT_FORMAT_DETAIL_FIELD_LAYOUT_H
