@@ -3,6 +3,7 @@
 // difference.
 #include <format/fixed_field>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "../tests/exact_reference.h"
 
@@ -21,10 +23,11 @@ struct fuzz_input {
   int decimals;
   std::ios_base::fmtflags flags;
   char fill;
+  fixfmt::rounding mode;
 };
 
 bool read_input(const std::uint8_t* data, std::size_t size, fuzz_input& in) {
-  constexpr std::size_t need = sizeof(long double) + 2 + 2 + 1;
+  constexpr std::size_t need = sizeof(long double) + 2 + 2 + 1 + 1;
   if (size < need) {
     return false;
   }
@@ -46,6 +49,7 @@ bool read_input(const std::uint8_t* data, std::size_t size, fuzz_input& in) {
   in.flags |= (bits & 16) != 0 ? ios_base::showpoint : ios_base::fmtflags();
   in.flags |= (bits & 32) != 0 ? ios_base::scientific : ios_base::fmtflags();
   in.fill = (bits & 64) != 0 ? '*' : ' ';
+  in.mode = static_cast<fixfmt::rounding>(data[5] % 7);
   return true;
 }
 
@@ -64,17 +68,22 @@ void set_up(std::ostream& os, const fuzz_input& in) {
   os.precision(4);
 }
 
-// The exact digits of the magnitude, rounded half up, when a reference can afford them.
-bool reference_digits(long double magnitude, int decimals, std::string& digits) {
+// The exact digits of the value's magnitude, rounded by the input's rule, when a reference can
+// afford them.
+bool reference_digits(const fuzz_input& in, int decimals, std::string& digits) {
+  const long double magnitude = std::fabs(in.value);
+  const bool negative = std::signbit(in.value);
   const auto as_double = static_cast<double>(magnitude);
   if (static_cast<long double>(as_double) == magnitude) {
-    digits = fixfmt_test::round_half_up(fixfmt_test::exact_decimal(as_double), decimals);
+    digits = fixfmt_test::round_exact(fixfmt_test::exact_decimal(as_double), decimals, in.mode,
+                                      negative);
     return true;
   }
   if (magnitude != 0 && std::abs(std::ilogb(magnitude)) > 1000) {
     return false;  // the halving reference would take too long
   }
-  digits = fixfmt_test::round_half_up(fixfmt_test::exact_decimal_long(magnitude), decimals);
+  digits = fixfmt_test::round_exact(fixfmt_test::exact_decimal_long(magnitude), decimals, in.mode,
+                                    negative);
   return true;
 }
 
@@ -96,7 +105,7 @@ std::string expected_finite(const fuzz_input& in, const fixfmt::fixed_field& f,
   const std::string pad(width > length ? width - length : 0, in.fill);
   const auto adjust = in.flags & std::ios_base::adjustfield;
   if (adjust == std::ios_base::left) {
-    return sign + integer + pad + decimals;
+    return sign + integer + decimals + pad;
   }
   if (adjust == std::ios_base::internal) {
     return sign + pad + integer + decimals;
@@ -116,6 +125,33 @@ std::string expected_from_stream(const fuzz_input& in, const fixfmt::fixed_field
   return os.str();
 }
 
+// The buffer and string forms write what a fresh stream gets, and never past a short buffer.
+void check_buffer_forms(const fuzz_input& in, const fixfmt::fixed_field& field) {
+  std::ostringstream fresh;
+  fresh << field;
+  const std::string expected = fresh.str();
+  const std::string text = fixfmt::to_string(field);
+  if (text != expected) {
+    fail("to_string differs from the stream", in, text, expected);
+  }
+  std::string buffer(expected.size() + 1, '#');
+  char* const first = &buffer[0];
+  const auto fits = fixfmt::to_chars(first, first + expected.size(), field);
+  if (fits.ec != std::errc() || buffer.compare(0, expected.size(), expected) != 0 ||
+      fits.ptr != first + expected.size() || buffer.back() != '#') {
+    fail("to_chars into an exact buffer", in, buffer, expected);
+  }
+  if (!expected.empty()) {
+    std::string short_buffer(expected.size(), '#');
+    char* const start = &short_buffer[0];
+    const auto refused = fixfmt::to_chars(start, start + expected.size() - 1, field);
+    if (refused.ec != std::errc::value_too_large || refused.ptr != start + expected.size() - 1 ||
+        short_buffer.back() != '#') {
+      fail("to_chars into a short buffer", in, short_buffer, expected);
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -123,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!read_input(data, size, in)) {
     return 0;
   }
-  const fixfmt::fixed_field field(in.value, in.width, in.decimals);
+  const fixfmt::fixed_field field(in.value, in.width, in.decimals, in.mode);
   std::ostringstream os;
   set_up(os, in);
   os << field;
@@ -137,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expected = expected_from_stream(in, field);
   } else {
     std::string digits;
-    if (!reference_digits(std::fabs(in.value), field.decimals < 0 ? 6 : field.decimals, digits)) {
+    if (!reference_digits(in, field.decimals < 0 ? 6 : field.decimals, digits)) {
       return 0;
     }
     expected = expected_finite(in, field, digits);
@@ -145,5 +181,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (wrote != expected) {
     fail("wrong output", in, wrote, expected);
   }
+  check_buffer_forms(in, field);
   return 0;
 }

@@ -88,17 +88,48 @@ std::string exact_decimal_long(long double value) {
   return with_point(digits, fraction);
 }
 
-std::string round_half_up(const std::string& exact, int decimals) {
-  const std::size_t point = exact.find('.');
-  std::string integer = exact.substr(0, point);
-  std::string fraction = point == std::string::npos ? std::string() : exact.substr(point + 1);
-  if (fraction.size() < static_cast<std::size_t>(decimals) + 1) {
-    fraction.resize(static_cast<std::size_t>(decimals) + 1, '0');
+namespace {
+
+// Whether the magnitude is raised, from the digits past the last place kept: `first` is the
+// first of them, `rest_zero` whether all after it are zeros, `last` the last digit kept.
+bool raises(fixfmt::rounding mode, bool negative, char first, bool rest_zero, char last) {
+  using fixfmt::rounding;
+  const bool nothing = first == '0' && rest_zero;
+  const bool tie = first == '5' && rest_zero;
+  const bool above = first > '5' || (first == '5' && !rest_zero);
+  switch (mode) {
+    case rounding::half_up:
+      return first >= '5';
+    case rounding::half_even:
+      return above || (tie && (last - '0') % 2 == 1);
+    case rounding::half_down:
+      return above;
+    case rounding::toward_zero:
+      return false;
+    case rounding::away_from_zero:
+      return !nothing;
+    case rounding::ceiling:
+      return !negative && !nothing;
+    case rounding::floor:
+      return negative && !nothing;
   }
-  // Exact digits: the rest is at least one half exactly when its first digit is 5 or more.
-  const bool up = fraction[static_cast<std::size_t>(decimals)] >= '5';
-  std::string digits = integer + fraction.substr(0, static_cast<std::size_t>(decimals));
-  if (up) {
+  throw std::logic_error("unknown rounding mode");
+}
+
+}  // namespace
+
+std::string round_exact(const std::string& exact, int decimals, fixfmt::rounding mode,
+                        bool negative) {
+  const std::size_t point = exact.find('.');
+  const std::string integer = exact.substr(0, point);
+  std::string fraction = point == std::string::npos ? std::string() : exact.substr(point + 1);
+  const auto kept = static_cast<std::size_t>(decimals);
+  if (fraction.size() < kept + 1) {
+    fraction.resize(kept + 1, '0');
+  }
+  const bool rest_zero = fraction.find_first_not_of('0', kept + 1) == std::string::npos;
+  std::string digits = integer + fraction.substr(0, kept);
+  if (raises(mode, negative, fraction[kept], rest_zero, digits.back())) {
     std::size_t i = digits.size();
     while (i > 0 && digits[i - 1] == '9') {
       digits[--i] = '0';
@@ -109,7 +140,7 @@ std::string round_half_up(const std::string& exact, int decimals) {
       ++digits[i - 1];
     }
   }
-  return with_point(digits, static_cast<std::size_t>(decimals));
+  return with_point(digits, kept);
 }
 
 }  // namespace fixfmt_test

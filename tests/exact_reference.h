@@ -3,6 +3,8 @@
 #ifndef FIXFMT_TESTS_EXACT_REFERENCE_H
 #define FIXFMT_TESTS_EXACT_REFERENCE_H
 
+#include <format/fixed_field>
+
 #include <string>
 
 namespace fixfmt_test {
@@ -15,9 +17,15 @@ std::string exact_decimal(double value);
 // string of its integer significand.
 std::string exact_decimal_long(long double value);
 
-// Rounds an exact "digits.digits" string half up to `decimals` places: "I" alone for 0 places,
-// else "I.DDD" with exactly `decimals` digits.
-std::string round_half_up(const std::string& exact, int decimals);
+// Rounds an exact "digits.digits" string, the magnitude of a value of the given sign, to
+// `decimals` places by `mode`: "I" alone for 0 places, else "I.DDD" with exactly `decimals`
+// digits. No sign is written.
+std::string round_exact(const std::string& exact, int decimals, fixfmt::rounding mode,
+                        bool negative);
+
+inline std::string round_half_up(const std::string& exact, int decimals) {
+  return round_exact(exact, decimals, fixfmt::rounding::half_up, false);
+}
 
 }  // namespace fixfmt_test
 
