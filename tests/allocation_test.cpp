@@ -1,5 +1,6 @@
-// Once a stream has been written to, an insertion allocates nothing. This executable replaces
-// the global allocation functions with counting ones, so it holds this test alone.
+// Once a stream has been written to, an insertion allocates nothing, and to_chars never does.
+// This executable replaces the global allocation functions with counting ones, so it holds these
+// tests alone.
 #include <format/fixed_field>
 
 #include <gtest/gtest.h>
@@ -56,36 +57,59 @@ class fixed_buffer : public std::streambuf {
   char area_[1024];
 };
 
+const long double values[] = {0.0L,
+                              -0.0L,
+                              9.9999L,
+                              1.00009999L,
+                              -123.456L,
+                              1e-300L,
+                              1e300L,
+                              1.0L - 1e-19L,
+                              std::numeric_limits<long double>::max(),
+                              std::numeric_limits<long double>::denorm_min(),
+                              std::numeric_limits<long double>::infinity()};
+const int shapes[][2] = {{15, 3},  {15, 5}, {8, 0},  {0, 2},   {10, -1},  {4, 3},
+                         {30, 19}, {0, 64}, {0, 65}, {0, 300}, {200, 40}, {-1, -1}};
+
 TEST(FixedFieldAllocation, InsertionsAllocateNothingOnceTheStreamHasWritten) {
   using fixfmt::fixed_field;
   fixed_buffer buffer;
   std::ostream os(&buffer);
   os << fixed_field(1.5, 8, 2);  // the first insertion may set up per-stream state
-  const long double values[] = {0.0L,
-                                -0.0L,
-                                9.9999L,
-                                1.00009999L,
-                                -123.456L,
-                                1e-300L,
-                                1e300L,
-                                1.0L - 1e-19L,
-                                std::numeric_limits<long double>::max(),
-                                std::numeric_limits<long double>::denorm_min(),
-                                std::numeric_limits<long double>::infinity()};
-  const int shapes[][2] = {{15, 3},  {15, 5}, {8, 0},  {0, 2},   {10, -1}, {4, 3},
-                           {30, 19}, {0, 64}, {0, 65}, {0, 300}, {200, 40}};
   const long before = allocations.load();
   int written = 0;
   for (int round = 0; written < 10000; ++round) {
     for (const long double v : values) {
       for (const auto& shape : shapes) {
-        os << fixed_field(v * (1 + round % 7), shape[0], shape[1]);
+        os << fixed_field(v * (1 + round % 7), shape[0], shape[1],
+                          static_cast<fixfmt::rounding>(round % 7));
         ++written;
       }
     }
   }
   EXPECT_EQ(allocations.load() - before, 0);
   EXPECT_TRUE(os.good());
+}
+
+TEST(FixedFieldAllocation, ToCharsAllocatesNothing) {
+  using fixfmt::fixed_field;
+  static char out[20000];
+  const long before = allocations.load();
+  long total = 0;
+  for (int round = 0; round < 7; ++round) {
+    const auto mode = static_cast<fixfmt::rounding>(round);
+    for (const long double v : values) {
+      for (const auto& shape : shapes) {
+        total += fixfmt::to_chars(out, out + sizeof out, v, shape[1], mode).ptr - out;
+        total +=
+            fixfmt::to_chars(out, out + sizeof out, fixed_field(v, shape[0], shape[1], mode)).ptr -
+            out;
+        total += fixfmt::to_chars(out, out + 3, v, shape[1], mode).ptr - out;  // too short
+      }
+    }
+  }
+  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_GT(total, 0);
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ std::string printf_text(long double value, int decimals, int fe_mode) {
   std::fesetround(fe_mode);
   const int n = std::snprintf(text.data(), text.size(), "%.*Lf", decimals, value);
   std::fesetround(saved);
-  return n < 0 ? std::string("(printf failed)") : std::string(text.data(), static_cast<std::size_t>(n));
+  return n < 0 ? std::string("(printf failed)")
+               : std::string(text.data(), static_cast<std::size_t>(n));
 }
 
 TEST(RoundingOracle, FourRulesMatchPrintfUnderTheRoundingModes) {

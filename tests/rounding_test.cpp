@@ -19,8 +19,8 @@ using fixfmt::rounding;
 using fixfmt_test::written;
 
 constexpr std::array<rounding, 7> all_modes = {
-    rounding::half_up,     rounding::half_even,      rounding::half_down, rounding::toward_zero,
-    rounding::away_from_zero, rounding::ceiling, rounding::floor};
+    rounding::half_up,        rounding::half_even, rounding::half_down, rounding::toward_zero,
+    rounding::away_from_zero, rounding::ceiling,   rounding::floor};
 
 struct hand_case {
   long double value;

@@ -53,7 +53,8 @@ std::vector<sample_case> value_sample(int size) {
     }
     const double near_tie = std::strtod((text + '5').c_str(), nullptr);
     const double inf = std::numeric_limits<double>::infinity();
-    for (const double v : {near_tie, std::nextafter(near_tie, inf), std::nextafter(near_tie, -inf)}) {
+    for (const double v :
+         {near_tie, std::nextafter(near_tie, inf), std::nextafter(near_tie, -inf)}) {
       cases.push_back({with_sign(rng, v), decimals});
     }
   }
