@@ -1,0 +1,53 @@
+// std::format support for fixfmt::fixed_field, for char and wchar_t; included by
+// <format/fixed_field> when the translation unit is C++20 or later and the library has
+// std::format.
+#ifndef FIXFMT_FORMAT_DETAIL_STD_FORMAT_H
+#define FIXFMT_FORMAT_DETAIL_STD_FORMAT_H
+
+#include <format/detail/format_spec.h>
+
+#include <charconv>
+#include <format>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+// The spec takes fill, alignment and width (a nested "{}" width too) and places the record's text
+// in them as std::format places a string; any other option is a std::format_error, at compile
+// time where the format string is checked then.
+template <class CharT>
+struct std::formatter<fixfmt::fixed_field, CharT> {
+  template <class ParseContext>
+  constexpr typename ParseContext::iterator parse(ParseContext& ctx) {
+    if (!fixfmt::detail::valid_spec(std::to_address(ctx.begin()), std::to_address(ctx.end()))) {
+      throw std::format_error("fixfmt::fixed_field takes only fill, alignment and width");
+    }
+    return text_.parse(ctx);
+  }
+
+  template <class FormatContext>
+  typename FormatContext::iterator format(const fixfmt::fixed_field& field,
+                                          FormatContext& ctx) const {
+    char buffer[128];
+    const std::to_chars_result result = fixfmt::to_chars(buffer, buffer + sizeof buffer, field);
+    if (result.ec == std::errc()) {
+      return put(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), ctx);
+    }
+    return put(fixfmt::to_string(field), ctx);  // a long field
+  }
+
+ private:
+  template <class FormatContext>
+  typename FormatContext::iterator put(std::string_view text, FormatContext& ctx) const {
+    if constexpr (std::is_same_v<CharT, char>) {
+      return text_.format(text, ctx);
+    } else {
+      const std::basic_string<CharT> wide(text.begin(), text.end());  // ASCII, widened
+      return text_.format(std::basic_string_view<CharT>(wide), ctx);
+    }
+  }
+
+  std::formatter<std::basic_string_view<CharT>, CharT> text_;
+};
+
+#endif  // FIXFMT_FORMAT_DETAIL_STD_FORMAT_H

@@ -1,0 +1,69 @@
+// The {fmt} formatter: the record's text, placed by fill, alignment and width as {fmt} places a
+// string; any other spec option refused.
+#include <format/fmt>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace {
+
+using fixfmt::fixed_field;
+
+#ifdef FIXFMT_BAD_SPEC
+// Built only by the test that expects this not to compile: {fmt} checks the spec at compile time.
+const std::string rejected = fmt::format(FMT_STRING("{:.3}"), fixed_field(1, 8, 2));
+#endif
+
+std::vector<fixed_field> sample_records() {
+  std::mt19937_64 rng(91);
+  std::uniform_real_distribution<double> magnitude(-20, 20);
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  std::vector<fixed_field> records = {fixed_field(inf, 10, 2), fixed_field(-inf, 3, 0),
+                                      fixed_field(std::nan(""), 8, 1), fixed_field(0.125, -1, -1),
+                                      fixed_field(-0.0, 6, 2)};
+  for (int i = 0; i < 3000; ++i) {
+    const double value = std::pow(10.0, magnitude(rng)) * (i % 3 == 0 ? -1 : 1);
+    records.emplace_back(value, static_cast<int>(rng() % 30) - 3, static_cast<int>(rng() % 25) - 3,
+                         static_cast<fixfmt::rounding>(rng() % 7));
+  }
+  return records;
+}
+
+TEST(FmtFormatter, WritesTheRecordsText) {
+  for (const fixed_field& f : sample_records()) {
+    ASSERT_EQ(fmt::format("{}", f), fixfmt::to_string(f));
+  }
+  EXPECT_EQ(fmt::format("{}|{}", fixed_field(9.9999, 15, 3), fixed_field(0.125, 0, 2)),
+            "         10.000|0.13");
+  EXPECT_EQ(fmt::format("{}", fixed_field(1.0 / 3, 0, 500)).size(), 502u);  // past any buffer
+}
+
+TEST(FmtFormatter, PlacesTheTextAsAString) {
+  const char* const specs[] = {"{:24}", "{:*<24}", "{:*>24}",      "{:*^24}", "{:<3}",
+                               "{:>}",  "{:^9}",   "{:\u00b7>20}", "{:}",     "{:1}"};
+  for (const fixed_field& f : {fixed_field(-1.25, 8, 2), fixed_field(9.9999, 0, 3),
+                               fixed_field(2.5, -1, -1), fixed_field(1e30, 0, 40)}) {
+    const std::string text = fixfmt::to_string(f);
+    for (const char* spec : specs) {
+      EXPECT_EQ(fmt::format(fmt::runtime(spec), f), fmt::format(fmt::runtime(spec), text)) << spec;
+    }
+    EXPECT_EQ(fmt::format("{:*<{}}", f, 30), fmt::format("{:*<{}}", text, 30));
+    EXPECT_EQ(fmt::format("{0:>{1}}", f, 25), fmt::format("{0:>{1}}", text, 25));
+  }
+  EXPECT_EQ(fmt::format("{:*<10}", fixed_field(2.5, 0, 0)), "3*********");
+}
+
+TEST(FmtFormatter, RefusesEveryOtherSpecOption) {
+  for (const char* spec : {"{:.3}", "{:f}", "{:s}", "{:+}", "{:#}", "{:010}", "{:L}", "{:8.2}",
+                           "{:8x}", "{:{}.{}}", "{:x<8d}"}) {
+    EXPECT_THROW((void)fmt::format(fmt::runtime(spec), fixed_field(1.5, 8, 2), 3, 4),
+                 fmt::format_error)
+        << spec;
+  }
+}
+
+}  // namespace
