@@ -1,10 +1,12 @@
-# The project's own targets: standard C++17 without compiler extensions, and warnings on;
+# The project's own targets: standard C++ (17 unless FIXFMT_CXX_STANDARD says otherwise) without
+# compiler extensions, and warnings on;
 # FIXFMT_WARNINGS_AS_ERRORS makes them fatal.
 option(FIXFMT_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
+set(FIXFMT_CXX_STANDARD 17 CACHE STRING "The C++ standard of the project's own targets (17 or later)")
 
 function(fixfmt_compile_options target)
   set_target_properties(${target} PROPERTIES
-    CXX_STANDARD 17
+    CXX_STANDARD ${FIXFMT_CXX_STANDARD}
     CXX_STANDARD_REQUIRED ON
     CXX_EXTENSIONS OFF
   )

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -81,6 +82,9 @@ TEST(FixedFieldAllocation, InsertionsAllocateNothingOnceTheStreamHasWritten) {
   for (int round = 0; written < 10000; ++round) {
     for (const long double v : values) {
       for (const auto& shape : shapes) {
+        if ((shape[0] < 0 && shape[1] < 0) || std::isinf(v)) {
+          continue;  // written by the stream's own conversion, which may allocate (libc++ does)
+        }
         os << fixed_field(v * (1 + round % 7), shape[0], shape[1],
                           static_cast<fixfmt::rounding>(round % 7));
         ++written;

@@ -106,11 +106,15 @@ TEST(FixedFieldWide, LeavesTheStreamStateAsItWas) {
 // A character type with no facets in the standard locale: the record still writes its digits,
 // since it needs none. (Such a stream has no fill character without a facet, so nothing is
 // padded here.)
+// Some standard libraries (libc++) have no locale facets for char16_t, so that such a stream
+// cannot be written to at all; there is nothing to test there.
+#ifndef _LIBCPP_VERSION
 TEST(FixedFieldWide, WritesToStreamsOfOtherCharacterTypes) {
   std::basic_ostringstream<char16_t> out;
   out << fixed_field(-9.9999, 3, 3) << fixed_field(0.125, 0, 2);
   EXPECT_EQ(out.str(), u"-10.0000.13");
   EXPECT_TRUE(out.good());
 }
+#endif
 
 }  // namespace

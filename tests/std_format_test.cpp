@@ -1,0 +1,89 @@
+// The std::format formatter, for char and wchar_t: the record's text, placed by fill, alignment
+// and width as std::format places a string; any other spec option refused.
+#include <format/fixed_field>
+
+#if defined(FIXFMT_EXPECT_STD_FORMAT) && !defined(FIXFMT_HAS_STD_FORMAT)
+#error "std::format was expected here, but <format/fixed_field> did not provide its formatter"
+#endif
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+#ifdef FIXFMT_HAS_STD_FORMAT
+
+using fixfmt::fixed_field;
+
+#ifdef FIXFMT_BAD_SPEC
+// Built only by the test that expects this not to compile: the format string is checked then.
+const std::string rejected = std::format("{:.3}", fixed_field(1, 8, 2));
+#endif
+
+std::wstring widened(const std::string& text) {
+  return std::wstring(text.begin(), text.end());
+}
+
+TEST(StdFormatter, WritesTheRecordsText) {
+  std::mt19937_64 rng(93);
+  std::uniform_real_distribution<double> magnitude(-20, 20);
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  std::vector<fixed_field> records = {fixed_field(inf, 10, 2), fixed_field(-inf, 3, 0),
+                                      fixed_field(std::nan(""), 8, 1), fixed_field(0.125, -1, -1)};
+  for (int i = 0; i < 3000; ++i) {
+    records.emplace_back(std::pow(10.0, magnitude(rng)) * (i % 3 == 0 ? -1 : 1),
+                         static_cast<int>(rng() % 30) - 3, static_cast<int>(rng() % 25) - 3,
+                         static_cast<fixfmt::rounding>(rng() % 7));
+  }
+  for (const fixed_field& f : records) {
+    const std::string text = fixfmt::to_string(f);
+    ASSERT_EQ(std::format("{}", f), text);
+    ASSERT_EQ(std::format(L"{}", f), widened(text));
+  }
+  EXPECT_EQ(std::format("{}", fixed_field(1.0 / 3, 0, 500)).size(), 502u);
+}
+
+TEST(StdFormatter, PlacesTheTextAsAString) {
+  for (const fixed_field& f : {fixed_field(-1.25, 8, 2), fixed_field(9.9999, 0, 3),
+                               fixed_field(2.5, -1, -1), fixed_field(1e30, 0, 40)}) {
+    const std::string text = fixfmt::to_string(f);
+    const std::wstring wide = widened(text);
+    EXPECT_EQ(std::format("{:24}", f), std::format("{:24}", text));
+    EXPECT_EQ(std::format("{:*<24}", f), std::format("{:*<24}", text));
+    EXPECT_EQ(std::format("{:*>24}", f), std::format("{:*>24}", text));
+    EXPECT_EQ(std::format("{:*^25}", f), std::format("{:*^25}", text));
+    EXPECT_EQ(std::format("{:<3}", f), std::format("{:<3}", text));
+    EXPECT_EQ(std::format("{:}", f), text);
+    EXPECT_EQ(std::format("{:*<{}}", f, 30), std::format("{:*<{}}", text, 30));
+    EXPECT_EQ(std::format("{0:>{1}}", f, 25), std::format("{0:>{1}}", text, 25));
+    EXPECT_EQ(std::format(L"{:*^25}", f), std::format(L"{:*^25}", wide));
+    EXPECT_EQ(std::format(L"{:>{}}", f, 30), std::format(L"{:>{}}", wide, 30));
+  }
+  EXPECT_EQ(std::format("{:*<10}", fixed_field(2.5, 0, 0)), "3*********");
+}
+
+TEST(StdFormatter, RefusesEveryOtherSpecOption) {
+  const fixed_field f(1.5, 8, 2);
+  int three = 3;
+  for (const char* spec :
+       {"{:.3}", "{:f}", "{:s}", "{:+}", "{:#}", "{:010}", "{:L}", "{:8.2}", "{:8x}", "{:x<8d}"}) {
+    EXPECT_THROW((void)std::vformat(spec, std::make_format_args(f, three)), std::format_error)
+        << spec;
+  }
+  EXPECT_THROW((void)std::vformat(L"{:.3}", std::make_wformat_args(f)), std::format_error);
+}
+
+#else
+
+TEST(StdFormatter, NeedsCxx20AndALibraryWithStdFormat) {
+  GTEST_SKIP() << "std::format is not available in this build";
+}
+
+#endif
+
+}  // namespace
