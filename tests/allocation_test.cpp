@@ -82,11 +82,11 @@ TEST(FixedFieldAllocation, InsertionsAllocateNothingOnceTheStreamHasWritten) {
   for (int round = 0; written < 10000; ++round) {
     for (const long double v : values) {
       for (const auto& shape : shapes) {
-        if ((shape[0] < 0 && shape[1] < 0) || std::isinf(v)) {
+        const long double value = v * (1 + round % 7);
+        if ((shape[0] < 0 && shape[1] < 0) || std::isinf(value)) {
           continue;  // written by the stream's own conversion, which may allocate (libc++ does)
         }
-        os << fixed_field(v * (1 + round % 7), shape[0], shape[1],
-                          static_cast<fixfmt::rounding>(round % 7));
+        os << fixed_field(value, shape[0], shape[1], static_cast<fixfmt::rounding>(round % 7));
         ++written;
       }
     }
