@@ -1,5 +1,7 @@
 // Writing numbers in fixed notation into a stream: fixed_field against the stream's own
-// conversion, snprintf, std::to_chars and, when available, fmt::format_to.
+// conversion, snprintf, std::to_chars and, when available, fmt::format_to. Then the same values
+// into memory: fixfmt::to_chars against std::to_chars, and a record through fmt::format_to
+// against a double with the same width and precision.
 #include <format/fixed_field>
 
 #include <benchmark/benchmark.h>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #ifdef FIXFMT_BENCH_WITH_FMT
+#include <format/fmt>
 #include <fmt/format.h>
 #endif
 
@@ -81,6 +84,12 @@ void fixed_field(benchmark::State& state, std::vector<shape> (*make)()) {
   });
 }
 
+void fixed_field_half_even(benchmark::State& state, std::vector<shape> (*make)()) {
+  run(state, make(), [](std::ostream& os, const shape& s) {
+    os << fixfmt::fixed_field(s.value, s.width, s.decimals, fixfmt::rounding::half_even);
+  });
+}
+
 void stream_fixed(benchmark::State& state, std::vector<shape> (*make)()) {
   run(state, make(), [](std::ostream& os, const shape& s) {
     os << std::fixed << std::setprecision(s.decimals) << std::setw(s.width) << s.value;
@@ -110,7 +119,54 @@ void to_chars_then_write(benchmark::State& state, std::vector<shape> (*make)()) 
   });
 }
 
+// Runs `convert(first, last, shape)` over the shapes, into a buffer and no stream.
+template <class Convert>
+void run_in_memory(benchmark::State& state, const std::vector<shape>& shapes, Convert convert) {
+  std::vector<char> text(2'000'000);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    char* const end = convert(text.data(), text.data() + text.size(), shapes[i]);
+    benchmark::DoNotOptimize(end);
+    benchmark::ClobberMemory();
+    i = i + 1 == shapes.size() ? 0 : i + 1;
+  }
+}
+
+void fixfmt_to_chars(benchmark::State& state, std::vector<shape> (*make)()) {
+  run_in_memory(state, make(), [](char* first, char* last, const shape& s) {
+    return fixfmt::to_chars(first, last, s.value, s.decimals).ptr;
+  });
+}
+
+void std_to_chars(benchmark::State& state, std::vector<shape> (*make)()) {
+  run_in_memory(state, make(), [](char* first, char* last, const shape& s) {
+    return std::to_chars(first, last, static_cast<double>(s.value), std::chars_format::fixed,
+                         s.decimals)
+        .ptr;
+  });
+}
+
 #ifdef FIXFMT_BENCH_WITH_FMT
+void fmt_record(benchmark::State& state, std::vector<shape> (*make)()) {
+  fmt::memory_buffer text;
+  run_in_memory(state, make(), [&](char*, char*, const shape& s) {
+    text.clear();
+    fmt::format_to(std::back_inserter(text), "{}",
+                   fixfmt::fixed_field(s.value, s.width, s.decimals));
+    return text.data() + text.size();
+  });
+}
+
+void fmt_double(benchmark::State& state, std::vector<shape> (*make)()) {
+  fmt::memory_buffer text;
+  run_in_memory(state, make(), [&](char*, char*, const shape& s) {
+    text.clear();
+    fmt::format_to(std::back_inserter(text), "{:{}.{}f}", static_cast<double>(s.value), s.width,
+                   s.decimals);
+    return text.data() + text.size();
+  });
+}
+
 void fmt_then_write(benchmark::State& state, std::vector<shape> (*make)()) {
   fmt::memory_buffer text;
   run(state, make(), [&](std::ostream& os, const shape& s) {
@@ -137,10 +193,19 @@ void register_all() {
     void (*function)(benchmark::State&, std::vector<shape> (*)());
   };
   const named_method methods[] = {
-      {"fixed_field", fixed_field},      {"stream_fixed", stream_fixed},
-      {"snprintf", snprintf_then_write}, {"to_chars", to_chars_then_write},
+      {"fixed_field", fixed_field},
+      {"fixed_field_half_even", fixed_field_half_even},
+      {"stream_fixed", stream_fixed},
+      {"snprintf", snprintf_then_write},
+      {"to_chars", to_chars_then_write},
 #ifdef FIXFMT_BENCH_WITH_FMT
       {"fmt_format_to", fmt_then_write},
+#endif
+      {"memory/fixfmt_to_chars", fixfmt_to_chars},
+      {"memory/std_to_chars", std_to_chars},
+#ifdef FIXFMT_BENCH_WITH_FMT
+      {"memory/fmt_record", fmt_record},
+      {"memory/fmt_double", fmt_double},
 #endif
   };
   for (const named_case& c : cases) {
