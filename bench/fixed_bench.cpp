@@ -16,8 +16,8 @@
 #include <vector>
 
 #ifdef FIXFMT_BENCH_WITH_FMT
-#include <format/fmt>
 #include <fmt/format.h>
+#include <format/fmt>
 #endif
 
 namespace {

@@ -1,5 +1,6 @@
-# Installs the library, its headers, a CMake package exporting fixfmt::fixed_field and a
-# pkg-config file.
+# Installs the library, its headers (under include/fixfmt, which the exported target and the
+# pkg-config file add to the include path), a CMake package exporting fixfmt::fixed_field, a
+# pkg-config file and the licence.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -12,7 +13,7 @@ install(TARGETS fixed_field EXPORT fixfmtTargets
 )
 foreach(header IN LISTS FIXFMT_PUBLIC_HEADERS)
   get_filename_component(subdir ${header} DIRECTORY)
-  install(FILES format/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/format/${subdir})
+  install(FILES format/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/fixfmt/format/${subdir})
 endforeach()
 
 install(EXPORT fixfmtTargets NAMESPACE fixfmt:: DESTINATION ${FIXFMT_CMAKE_DIR})
@@ -34,3 +35,4 @@ file(RELATIVE_PATH FIXFMT_PC_TO_PREFIX "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
 string(REGEX REPLACE "/$" "" FIXFMT_PC_TO_PREFIX "${FIXFMT_PC_TO_PREFIX}")
 configure_file(cmake/fixfmt.pc.in ${PROJECT_BINARY_DIR}/fixfmt.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/fixfmt.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+install(FILES LICENSE README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})

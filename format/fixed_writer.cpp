@@ -15,8 +15,15 @@ void forget_locale(std::ios_base::event event, std::ios_base& ios, int index) {
   }
 }
 
-template std::ostream& write_fixed(std::ostream&, const long double&, int, int, rounding);
-template std::wostream& write_fixed(std::wostream&, const long double&, int, int, rounding);
+std::ostream& write_fixed(std::ostream& os, const long double& value, int decimals, int int_width,
+                          rounding mode) {
+  return write_to_stream(os, value, decimals, int_width, mode);
+}
+
+std::wostream& write_fixed(std::wostream& os, const long double& value, int decimals, int int_width,
+                           rounding mode) {
+  return write_to_stream(os, value, decimals, int_width, mode);
+}
 
 }  // namespace detail
 }  // namespace fixfmt

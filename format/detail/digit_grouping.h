@@ -2,6 +2,8 @@
 #ifndef FIXFMT_FORMAT_DETAIL_DIGIT_GROUPING_H
 #define FIXFMT_FORMAT_DETAIL_DIGIT_GROUPING_H
 
+#include <format/detail/export.h>
+
 #include <climits>
 #include <ios>
 #include <locale>
@@ -56,8 +58,8 @@ struct digit_grouping {
 // is remembered in a slot of the stream's iword storage, so that the locale is consulted on the
 // first insertion, not on every one. Imbuing a locale forgets it; copyfmt copies it along with
 // the locale.
-int locale_memo_index() noexcept;
-void forget_locale(std::ios_base::event event, std::ios_base& ios, int index);
+FIXFMT_API int locale_memo_index() noexcept;
+FIXFMT_API void forget_locale(std::ios_base::event event, std::ios_base& ios, int index);
 constexpr long memo_registered = 1;
 constexpr long memo_known = 2;
 constexpr long memo_groups = 4;

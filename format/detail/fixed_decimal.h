@@ -3,6 +3,7 @@
 #define FIXFMT_FORMAT_DETAIL_FIXED_DECIMAL_H
 
 #include <format/detail/binary_parts.h>
+#include <format/detail/export.h>
 #include <format/detail/rounding.h>
 
 #include <cstddef>
@@ -22,7 +23,8 @@ namespace detail {
 class fixed_decimal {
  public:
   // `value` must be finite. `decimals` must be 0 or more.
-  fixed_decimal(const long double& value, int decimals, rounding mode = rounding::half_up) noexcept;
+  FIXFMT_API fixed_decimal(const long double& value, int decimals,
+                           rounding mode = rounding::half_up) noexcept;
 
   fixed_decimal(const fixed_decimal&) = delete;
   fixed_decimal& operator=(const fixed_decimal&) = delete;
@@ -44,7 +46,7 @@ class fixed_decimal {
 
   // Writes the next decimals, at most `capacity` of them, to `out` and returns how many it wrote:
   // 0 once all of them have been handed out.
-  std::size_t next_decimals(char* out, std::size_t capacity) noexcept;
+  FIXFMT_API std::size_t next_decimals(char* out, std::size_t capacity) noexcept;
 
  private:
   using limits = std::numeric_limits<long double>;

@@ -3,6 +3,7 @@
 #define FIXFMT_FORMAT_DETAIL_FIXED_WRITER_H
 
 #include <format/detail/digit_grouping.h>
+#include <format/detail/export.h>
 #include <format/detail/field_layout.h>
 #include <format/detail/fixed_decimal.h>
 #include <format/detail/rounding.h>
@@ -55,9 +56,9 @@ void fail_on_exception(std::basic_ostream<CharT, Traits>& os) {
 // Writes `value` with `decimals` places (-1: not requested) and the integer part in a field of
 // `int_width` (-1: no width), rounded by `mode`, as the record's insertion documents.
 template <class CharT, class Traits>
-std::basic_ostream<CharT, Traits>& write_fixed(std::basic_ostream<CharT, Traits>& os,
-                                               const long double& value, int decimals,
-                                               int int_width, rounding mode) {
+std::basic_ostream<CharT, Traits>& write_to_stream(std::basic_ostream<CharT, Traits>& os,
+                                                   const long double& value, int decimals,
+                                                   int int_width, rounding mode) {
   if (decimals < 0 && int_width < 0) {
     return os << value;  // nothing requested: the stream's own conversion and settings
   }
@@ -101,8 +102,19 @@ std::basic_ostream<CharT, Traits>& write_fixed(std::basic_ostream<CharT, Traits>
   return os;
 }
 
-extern template std::ostream& write_fixed(std::ostream&, const long double&, int, int, rounding);
-extern template std::wostream& write_fixed(std::wostream&, const long double&, int, int, rounding);
+// The standard narrow and wide streams are written by the compiled library; streams of other
+// character types by the template, compiled where they are used.
+FIXFMT_API std::ostream& write_fixed(std::ostream& os, const long double& value, int decimals,
+                                     int int_width, rounding mode);
+FIXFMT_API std::wostream& write_fixed(std::wostream& os, const long double& value, int decimals,
+                                      int int_width, rounding mode);
+
+template <class CharT, class Traits>
+std::basic_ostream<CharT, Traits>& write_fixed(std::basic_ostream<CharT, Traits>& os,
+                                               const long double& value, int decimals,
+                                               int int_width, rounding mode) {
+  return write_to_stream(os, value, decimals, int_width, mode);
+}
 
 }  // namespace detail
 }  // namespace fixfmt
