@@ -236,6 +236,37 @@ TEST(FixedFieldInsertion, WritesWhatTheStreamsOwnFixedConversionWritesUnderAGrou
   }
 }
 
+// A locale with any grouping string.
+struct any_grouping_punct : std::numpunct<char> {
+  explicit any_grouping_punct(std::string sizes) : sizes_(std::move(sizes)) {}
+  char do_thousands_sep() const override { return ','; }
+  std::string do_grouping() const override { return sizes_; }
+  std::string sizes_;
+};
+
+TEST(FixedFieldInsertion, GroupsAsTheStreamsOwnIntegerInsertionDoes) {
+  using namespace std::string_literals;
+  const std::string groupings[] = {
+      "\3"s,   "\3\2"s,   "\3\0"s, "\1\0\2"s, "\3\2\0"s, "\0"s,         "\0\3"s,     "\1"s,
+      "\x14"s, "\3\x7f"s, "\x7f"s, "\xfd\3"s, "\3\xff"s, "\1\2\3\4\5"s, "\2\3\0\1"s, ""s};
+  const long long integers[] = {
+      0, 7, 12, 123, 1234, 12345, 1234567, 1234567890123, 999999999999999999};
+  for (const std::string& sizes : groupings) {
+    for (const long long integer : integers) {
+      const auto imbue = [&](std::ostream& os) {
+        os.imbue(std::locale(os.getloc(), new any_grouping_punct(sizes)));
+      };
+      std::ostringstream stream;
+      imbue(stream);
+      stream << integer;
+      EXPECT_EQ(written(fixed_field(static_cast<long double>(integer), 0, 0), imbue), stream.str())
+          << "grouping of " << sizes.size() << " sizes, first " << (sizes.empty() ? 0 : +sizes[0]);
+      EXPECT_EQ(written(fixed_field(static_cast<long double>(integer), 0, 1), imbue),
+                stream.str() + ".0");
+    }
+  }
+}
+
 TEST(FixedFieldInsertion, FollowsALocaleImbuedOrCopiedAfterTheFirstInsertion) {
   std::ostringstream os;
   os << fixed_field(1234.5, 0, 1) << ' ';

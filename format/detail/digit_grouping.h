@@ -4,6 +4,7 @@
 
 #include <format/detail/export.h>
 
+#include <algorithm>
 #include <climits>
 #include <ios>
 #include <locale>
@@ -15,7 +16,7 @@ namespace detail {
 
 template <class CharT>
 struct digit_grouping {
-  std::string sizes;  // from the right; the last size repeats; <= 0 or CHAR_MAX ends grouping
+  std::string sizes;  // from the right; the last size repeats; < 0 or CHAR_MAX ends grouping
   CharT separator{};
 
   explicit digit_grouping(const std::locale& locale) {
@@ -24,6 +25,17 @@ struct digit_grouping {
     if (always_there || std::has_facet<std::numpunct<CharT>>(locale)) {
       const auto& punct = std::use_facet<std::numpunct<CharT>>(locale);
       sizes = punct.grouping();
+      // The stream's own number insertion reads a size of 0 as C's localeconv does: the size
+      // before it repeats, as the last size does, so the sizes end there. libc++ reads it as the
+      // end of grouping instead. A leading 0 groups nothing in either.
+#ifdef _LIBCPP_VERSION
+      std::replace(sizes.begin(), sizes.end(), '\0', static_cast<char>(CHAR_MAX));
+#else
+      sizes.erase(std::min(sizes.find('\0'), sizes.size()));
+#endif
+      if (!sizes.empty() && (sizes[0] <= 0 || sizes[0] == CHAR_MAX)) {
+        sizes.clear();
+      }
       if (!sizes.empty()) {
         separator = punct.thousands_sep();
       }
