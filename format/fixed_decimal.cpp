@@ -108,6 +108,9 @@ bool fixed_decimal::fits_one_word() noexcept {
   if constexpr (significand_limbs > 2) {
     return false;
   }
+  if (parts_.has_low()) {
+    return false;  // a double-double whose low double counts
+  }
   if (decimals_ > short_decimals) {
     return false;
   }
@@ -158,19 +161,15 @@ bool fixed_decimal::fits_one_word() noexcept {
 
 // Lays the value out as a fixed-point number with the point on a limb boundary.
 void fixed_decimal::load() noexcept {
-  const limb* const significand = parts_.significand;
-  const int scale = parts_.scale;  // |value| = significand * 2^scale
-  fraction_size_ = scale < 0 ? (limb_bits - 1 - scale) / limb_bits : 0;
-  const int shift = fraction_size_ * limb_bits + scale;
-  const int word = shift / limb_bits;
-  const int bit = shift % limb_bits;
-  const int used = word + significand_limbs + 1;
+  const bool low = parts_.has_low();
+  // |value| = significand * 2^scale, plus or minus low_significand * 2^low_scale
+  const int lowest = low ? std::min(parts_.scale, parts_.low_scale) : parts_.scale;
+  fraction_size_ = lowest < 0 ? (limb_bits - 1 - lowest) / limb_bits : 0;
+  const int used = (fraction_size_ * limb_bits + parts_.scale) / limb_bits + significand_limbs + 1;
   std::fill(limbs_, limbs_ + used, limb{0});
-  for (int i = 0; i < significand_limbs; ++i) {
-    limbs_[word + i] |= significand[i] << bit;
-    if (bit != 0) {
-      limbs_[word + i + 1] |= significand[i] >> (limb_bits - bit);
-    }
+  add_term(parts_.significand, parts_.scale, false, used);
+  if (low) {
+    add_term(parts_.low_significand, parts_.low_scale, parts_.low_subtract, used);
   }
   integer_limb_count_ = std::max(used - fraction_size_, 0);
   low_ = 0;
@@ -180,6 +179,37 @@ void fixed_decimal::load() noexcept {
   }
   while (high_ > low_ && limbs_[high_ - 1] == 0) {
     --high_;
+  }
+}
+
+// Adds (or subtracts) significand * 2^scale to the fixed-point number in limbs_[0, used).
+void fixed_decimal::add_term(const limb* significand, int scale, bool subtract, int used) noexcept {
+  const int shift = fraction_size_ * limb_bits + scale;
+  const int word = shift / limb_bits;
+  const int bit = shift % limb_bits;
+  limb term[significand_limbs + 1] = {};
+  for (int i = 0; i < significand_limbs; ++i) {
+    term[i] |= significand[i] << bit;
+    if (bit != 0) {
+      term[i + 1] |= significand[i] >> (limb_bits - bit);
+    }
+  }
+  std::uint64_t carry = 0;  // or borrow
+  for (int i = word; i < used; ++i) {
+    const int k = i - word;
+    if (k > significand_limbs && carry == 0) {
+      break;
+    }
+    const std::uint64_t part = k <= significand_limbs ? term[k] : 0;
+    if (subtract) {
+      const std::uint64_t difference = std::uint64_t{limbs_[i]} - part - carry;
+      limbs_[i] = static_cast<limb>(difference);
+      carry = difference >> 63;
+    } else {
+      const std::uint64_t sum = std::uint64_t{limbs_[i]} + part + carry;
+      limbs_[i] = static_cast<limb>(sum);
+      carry = sum >> limb_bits;
+    }
   }
 }
 

@@ -12,13 +12,20 @@ namespace {
 
 using namespace fixfmt::detail;
 
-// The value that a split describes, rebuilt with floating-point arithmetic.
-long double rebuild(const binary_parts& parts) {
+long double significand_value(const limb* significand, int scale) {
   long double value = 0;
   for (int i = significand_limbs - 1; i >= 0; --i) {
-    value = value * 4294967296.0L + parts.significand[i];
+    value = value * 4294967296.0L + significand[i];
   }
-  value = std::ldexp(value, parts.scale);
+  return std::ldexp(value, scale);
+}
+
+// The value that a split describes, rebuilt with floating-point arithmetic (a double-double's
+// two doubles are added exactly by its own arithmetic).
+long double rebuild(const binary_parts& parts) {
+  const long double low = significand_value(parts.low_significand, parts.low_scale);
+  const long double value =
+      significand_value(parts.significand, parts.scale) + (parts.low_subtract ? -low : low);
   return parts.negative ? -value : value;
 }
 
@@ -29,6 +36,9 @@ TEST(BinaryParts, DescribesTheValueExactly) {
     const long double value =
         std::ldexp(static_cast<long double>(rng()), static_cast<int>(rng() % 32000) - 16000) *
         (i % 2 == 0 ? 1 : -1);
+    if (!std::isfinite(value)) {
+      continue;  // past the range of a narrower format
+    }
     const binary_parts parts = split(value);
     EXPECT_EQ(rebuild(parts), value);
     EXPECT_EQ(parts.negative, std::signbit(value));

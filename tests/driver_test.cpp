@@ -39,7 +39,7 @@ class ComparisonProgram : public ::testing::Test {
   // Runs the program in the directory; returns its exit status.
   int run(const std::string& stdout_target = "out") {
     const std::string command =
-        "cd '" + dir_ + "' && '" FIXED_COMPARE_PATH "' > " + stdout_target + " 2> err";
+        "cd '" + dir_ + "' && " FIXED_COMPARE_COMMAND " > " + stdout_target + " 2> err";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }

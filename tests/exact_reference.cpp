@@ -1,11 +1,14 @@
 #include "exact_reference.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace fixfmt_test {
 namespace {
@@ -67,18 +70,92 @@ std::string exact_decimal(double value) {
   return out;
 }
 
+namespace {
+
+// Sums and differences of non-negative decimal integers, as digit strings.
+std::string add_decimal(const std::string& a, const std::string& b) {
+  std::string sum;
+  int carry = 0;
+  for (std::size_t i = 0; i < std::max(a.size(), b.size()) || carry != 0; ++i) {
+    const int x = i < a.size() ? a[a.size() - 1 - i] - '0' : 0;
+    const int y = i < b.size() ? b[b.size() - 1 - i] - '0' : 0;
+    sum.insert(sum.begin(), static_cast<char>('0' + (x + y + carry) % 10));
+    carry = (x + y + carry) / 10;
+  }
+  return sum;
+}
+
+// a - b for a >= b.
+std::string subtract_decimal(const std::string& a, const std::string& b) {
+  std::string difference = a;
+  int borrow = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char& digit = difference[a.size() - 1 - i];
+    int d = (digit - '0') - borrow - (i < b.size() ? b[b.size() - 1 - i] - '0' : 0);
+    borrow = d < 0 ? 1 : 0;
+    digit = static_cast<char>('0' + d + 10 * borrow);
+  }
+  if (borrow != 0) {
+    throw std::logic_error("negative difference");
+  }
+  return difference;
+}
+
+struct binary_term {
+  std::int64_t significand;  // signed
+  int exponent;              // the term is significand * 2^exponent
+};
+
+// Peels a finite long double into doubles, each exact, whatever the long double's format: the
+// nearest double, then the nearest double to what is left, until nothing is. Formats wider than a
+// double's range are first scaled into it (exact: only the exponent changes); a double-double's
+// parts are doubles already and are peeled as they are.
+std::vector<binary_term> peel(long double value, int& scale) {
+  scale = 0;
+  if (std::numeric_limits<long double>::max_exponent > std::numeric_limits<double>::max_exponent) {
+    scale = std::ilogb(value);
+    value = std::scalbn(value, -scale);
+  }
+  std::vector<binary_term> terms;
+  for (int round = 0; value != 0; ++round) {
+    if (round == 8) {
+      throw std::runtime_error("the value did not peel into doubles");
+    }
+    const auto part = static_cast<double>(value);
+    value -= part;
+    int exponent = 0;
+    const double fraction = std::frexp(part, &exponent);  // part = fraction * 2^exponent
+    terms.push_back({static_cast<std::int64_t>(std::ldexp(fraction, 53)), exponent - 53});
+  }
+  return terms;
+}
+
+}  // namespace
+
 std::string exact_decimal_long(long double value) {
   if (value == 0) {
     return "0";
   }
-  // value = significand * 2^exponent with a 64-bit integer significand.
-  const int exponent = std::ilogb(value) - 63;
-  const auto significand = static_cast<std::uint64_t>(std::scalbn(value, -exponent));
-  if (std::scalbn(static_cast<long double>(significand), exponent) != value) {
-    throw std::runtime_error("long double wider than 64 bits");
+  int scale = 0;
+  const std::vector<binary_term> terms = peel(value, scale);
+  int lowest = terms.front().exponent;
+  for (const binary_term& t : terms) {
+    lowest = std::min(lowest, t.exponent);
   }
-  std::string digits = std::to_string(significand);
+  // value = (sum of significand * 2^(exponent - lowest)) * 2^(lowest + scale)
+  std::string positive = "0";
+  std::string negative = "0";
+  for (const binary_term& t : terms) {
+    std::string digits = std::to_string(t.significand < 0 ? -t.significand : t.significand);
+    for (int i = lowest; i < t.exponent; ++i) {
+      double_in_place(digits);
+    }
+    (t.significand < 0 ? negative : positive) =
+        add_decimal(t.significand < 0 ? negative : positive, digits);
+  }
+  std::string digits = subtract_decimal(positive, negative);
   std::size_t fraction = 0;
+  const int exponent = lowest + scale;
   for (int i = 0; i < exponent; ++i) {
     double_in_place(digits);
   }

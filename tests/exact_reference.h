@@ -13,8 +13,8 @@ namespace fixfmt_test {
 // enough precision that nothing is rounded.
 std::string exact_decimal(double value);
 
-// The exact value of a finite, non-negative long double, by doubling or halving the decimal
-// string of its integer significand.
+// The exact value of a finite, non-negative long double of any format: peeled into doubles whose
+// exact expansions are added, by doubling or halving decimal strings.
 std::string exact_decimal_long(long double value);
 
 // Rounds an exact "digits.digits" string, the magnitude of a value of the given sign, to

@@ -145,9 +145,8 @@ TEST(FixedFieldExactness, MatchesTheReferenceForShortDecimalsOfSmallValues) {
   EXPECT_EQ(diff.checked(), 20000);
 }
 
-// Long doubles with bits that no double holds, checked against the halving reference.
+// Long doubles with bits that no double holds, checked against the reference.
 TEST(FixedFieldExactness, MatchesTheReferenceForLongDoubles) {
-  static_assert(std::numeric_limits<long double>::digits <= 64, "the reference takes 64 bits");
   std::mt19937_64 rng(13);
   differential diff;
   for (int i = 0; i < 3000; ++i) {
@@ -176,6 +175,40 @@ TEST(FixedFieldExactness, MatchesTheReferenceAtTheEndsOfTheLongDoubleRange) {
   diff.check_long(limits::denorm_min(), {0, 4950, 4951, 16444, 16445, 16500});
   diff.check_long(-limits::denorm_min(), {3});
   EXPECT_EQ(diff.checked(), 15);
+}
+
+// IBM double-double: the exact sum of two doubles, the low one of either sign and far below the
+// high one, so that the value spans far more bits than its 106-bit significand.
+TEST(FixedFieldExactness, MatchesTheReferenceForDoubleDoubles) {
+  if (std::numeric_limits<long double>::digits != 106) {
+    GTEST_SKIP() << "long double is not a double-double here";
+  }
+  // By hand: 0x1.80044617594adp-48 + 0x1.45568p-143, exact to 60 decimals.
+  const long double example =
+      static_cast<long double>(0x1.80044617594adp-48) + static_cast<long double>(0x1.45568p-143);
+  EXPECT_EQ(written(fixed_field(example, 0, 60)),
+            "0.000000000000005329302201025498310232241793919338188510730156");
+  std::mt19937_64 rng(17);
+  differential diff;
+  int made = 0;
+  while (made < 4000) {
+    const double high =
+        std::ldexp(static_cast<double>(rng() >> 11) + 0x1p53, static_cast<int>(rng() % 700) - 400);
+    const int below = 100 + static_cast<int>(rng() % 201);
+    const double low =
+        std::ldexp(static_cast<double>(rng() >> 11) + 0x1p53, std::ilogb(high) - below - 53) *
+        (rng() % 2 == 0 ? 1 : -1);
+    const long double value = static_cast<long double>(high) + static_cast<long double>(low);
+    if (low == 0 || static_cast<double>(value) != high ||
+        static_cast<double>(value - high) != low) {
+      continue;  // not the pair asked for (the low double underflowed)
+    }
+    ++made;
+    const int span = below - std::ilogb(high) + 60;
+    diff.check_long(made % 2 == 0 ? value : -value,
+                    {60, span > 0 ? span : 0, static_cast<int>(rng() % 400)});
+  }
+  EXPECT_EQ(diff.checked(), 12000);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <streambuf>
 #include <string>
 
+#include "exact_reference.h"
 #include "written.h"
 
 namespace {
@@ -79,11 +80,14 @@ TEST(FixedFieldExtremes, WritesManyDecimalsInBoundedChunks) {
 TEST(FixedFieldExtremes, WritesTheEndsOfTheLongDoubleRange) {
   const std::string largest = written(fixed_field(limits::max(), 0, 0));
   EXPECT_EQ(largest.size(), static_cast<std::size_t>(limits::max_exponent10) + 1);
-  EXPECT_EQ(largest.substr(0, 10), "1189731495");
+  if (limits::digits == 64 && limits::max_exponent == 16384) {  // x87's 80-bit format, by hand
+    EXPECT_EQ(largest.substr(0, 10), "1189731495");
+    EXPECT_EQ(written(fixed_field(limits::min(), 0, 4950)).substr(4928, 10), "0000033621");
+  }
+  EXPECT_EQ(largest, fixfmt_test::exact_decimal_long(limits::max()));
   EXPECT_EQ(written(fixed_field(-limits::max(), 0, 1)), "-" + largest + ".0");
   EXPECT_EQ(written(fixed_field(limits::denorm_min(), 8, 3)), "   0.000");
   EXPECT_EQ(written(fixed_field(-limits::denorm_min(), 0, 0)), "-0");
-  EXPECT_EQ(written(fixed_field(limits::min(), 0, 4950)).substr(4928, 10), "0000033621");
   EXPECT_EQ(written(fixed_field(-0.0L, 6, 0)), "    -0");
   EXPECT_EQ(written(fixed_field(-0.0L, 0, 70)), "-0." + std::string(70, '0'));
 }

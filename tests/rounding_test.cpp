@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "exact_reference.h"
@@ -43,7 +44,6 @@ const hand_case hand_cases[] = {
     {-0.125, 0, {"-0", "-0", "-0", "-0", "-1", "-0", "-1"}},
     {0.15, 1, {"0.1", "0.1", "0.1", "0.1", "0.2", "0.2", "0.1"}},
     {0.15, 2, {"0.15", "0.15", "0.15", "0.14", "0.15", "0.15", "0.14"}},
-    {0.15L, 1, {"0.2", "0.2", "0.2", "0.1", "0.2", "0.2", "0.1"}},  // 0.15L lies above
     {2.675, 2, {"2.67", "2.67", "2.67", "2.67", "2.68", "2.68", "2.67"}},
     {2.675, 1, {"2.7", "2.7", "2.7", "2.6", "2.7", "2.7", "2.6"}},
     {2.675, 0, {"3", "3", "3", "2", "3", "3", "2"}},
@@ -60,6 +60,16 @@ TEST(Rounding, WritesTheHandCasesByEveryRule) {
       EXPECT_EQ(written(fixed_field(c.value, 0, c.decimals, all_modes[m])), c.expected[m])
           << static_cast<double>(c.value) << " with " << c.decimals << " decimals, rule " << m;
     }
+  }
+}
+
+TEST(Rounding, RoundsALongDoubleOnItsOwnBits) {
+  if (std::numeric_limits<long double>::digits != 64) {
+    GTEST_SKIP() << "0.15L lies above 0.15 in x87's 80-bit format only";
+  }
+  const std::array<const char*, 7> expected = {"0.2", "0.2", "0.2", "0.1", "0.2", "0.2", "0.1"};
+  for (std::size_t m = 0; m < all_modes.size(); ++m) {
+    EXPECT_EQ(written(fixed_field(0.15L, 0, 1, all_modes[m])), expected[m]) << "rule " << m;
   }
 }
 

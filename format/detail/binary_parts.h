@@ -12,15 +12,41 @@ namespace detail {
 
 using limb = std::uint32_t;
 constexpr int limb_bits = 32;
-constexpr int significand_limbs =
-    (std::numeric_limits<long double>::digits + limb_bits - 1) / limb_bits;
+
+// IBM's double-double format: a long double is the exact sum of two doubles, the low one of
+// either sign and possibly far below the high one, so that its value spans more bits than its
+// 106-bit significand suggests.
+constexpr bool is_double_double =
+    std::numeric_limits<long double>::digits == 106 && std::numeric_limits<double>::digits == 53;
+
+// The bits of one significand: the whole value's, or each double's of a double-double.
+constexpr int term_digits = is_double_double ? 53 : std::numeric_limits<long double>::digits;
+constexpr int significand_limbs = (term_digits + limb_bits - 1) / limb_bits;
+
+// The scale of the lowest bit that any value can have: the smallest subnormal's.
+constexpr int lowest_scale = is_double_double ? std::numeric_limits<double>::min_exponent - 53
+                                              : std::numeric_limits<long double>::min_exponent -
+                                                    std::numeric_limits<long double>::digits;
 
 // A finite value as its sign and significand * 2^scale, the significand least significant limb
-// first.
+// first. A double-double adds its low double's magnitude, low_significand * 2^low_scale, or
+// takes it away when low_subtract (the low double's sign differs); elsewhere that is zero.
 struct binary_parts {
   limb significand[significand_limbs];
   int scale;
   bool negative;
+  limb low_significand[significand_limbs];
+  int low_scale;
+  bool low_subtract;
+
+  bool has_low() const noexcept {
+    for (const limb part : low_significand) {
+      if (part != 0) {
+        return true;
+      }
+    }
+    return false;
+  }
 };
 
 // Whether long double is the 80-bit extended format with its 64-bit significand in the low eight
@@ -72,10 +98,40 @@ inline binary_parts portable_parts(const long double& value) noexcept {
   return parts;
 }
 
+// An IEEE double's magnitude as a 53-bit significand and a scale.
+inline void double_significand(double value, limb* significand, int& scale) noexcept {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  const int exponent = static_cast<int>(bits >> 52) & 0x7ff;
+  std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  if (exponent != 0) {
+    fraction |= std::uint64_t{1} << 52;
+  }
+  significand[0] = static_cast<limb>(fraction);
+  significand[1 % significand_limbs] = static_cast<limb>(fraction >> limb_bits);
+  scale = (exponent == 0 ? 1 : exponent) - 1023 - 52;
+}
+
+// A double-double's two doubles: the nearest double, then what is left, both exact.
+inline binary_parts double_double_parts(const long double& value) noexcept {
+  const auto high = static_cast<double>(value);
+  const auto low = static_cast<double>(value - high);
+  binary_parts parts{};
+  parts.negative = std::signbit(high);
+  double_significand(high, parts.significand, parts.scale);
+  double_significand(low, parts.low_significand, parts.low_scale);
+  parts.low_subtract = low != 0 && std::signbit(low) != std::signbit(high);
+  return parts;
+}
+
 // Taken by reference: on x87, copying the value through a fresh 80-bit store and reading its
 // bytes back stalls the processor.
 inline binary_parts split(const long double& value) noexcept {
-  return is_x87_extended() ? x87_parts(value) : portable_parts(value);
+  if constexpr (is_double_double) {
+    return double_double_parts(value);
+  } else {
+    return is_x87_extended() ? x87_parts(value) : portable_parts(value);
+  }
 }
 
 }  // namespace detail

@@ -54,8 +54,7 @@ class fixed_decimal {
   // Integer part: below 2^max_exponent, plus room for a carry and a partial limb.
   static constexpr int integer_limbs = limits::max_exponent / limb_bits + significand_limbs + 2;
   // Fraction: the lowest bit of the smallest subnormal, plus the alignment of the significand.
-  static constexpr int fraction_limbs =
-      (limits::digits - limits::min_exponent) / limb_bits + significand_limbs + 2;
+  static constexpr int fraction_limbs = -lowest_scale / limb_bits + significand_limbs + 2;
   static constexpr int limb_count = integer_limbs + fraction_limbs;
   // The largest integer part's digits, one more for a carry, and a block of leading zeros.
   static constexpr int integer_size = limits::max_exponent10 + 12;
@@ -67,6 +66,7 @@ class fixed_decimal {
 
   bool fits_one_word() noexcept;
   void load() noexcept;
+  void add_term(const limb* significand, int scale, bool subtract, int used) noexcept;
   bool fraction_is_zero() const noexcept { return low_ == high_; }
   remainder rest() const noexcept;
   bool integer_is_odd() const noexcept;
