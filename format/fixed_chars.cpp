@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 #include <system_error>
 
@@ -41,15 +42,25 @@ void write_as_stream(Sink& sink, const long double& value) {
   sink.put_ascii(std::string_view(text, static_cast<std::size_t>(result.ptr - text)));
 }
 
+// An infinity or NaN as the stream's own conversion writes it: through the C library's printf,
+// whose text differs between libraries ("-nan" or "nan" for a negative NaN).
+template <class Sink>
+void write_non_finite_as_stream(Sink& sink, const long double& value, long long width) {
+  char text[32];
+  const int size = std::snprintf(text, sizeof text, "%Lg", value);
+  const std::string_view written =
+      size > 0 ? std::string_view(text, static_cast<std::size_t>(size)) : non_finite_text(value);
+  sink.put_repeated(' ', width - static_cast<long long>(written.size()));
+  sink.put_ascii(written);
+}
+
 template <class Sink>
 void write_record(Sink& sink, const fixed_field& field) {
-  if (field.decimals < 0 && field.int_width < 0) {
+  if (!std::isfinite(field.value)) {
+    write_non_finite_as_stream(sink, field.value,
+                               detail::whole_field_width(field.decimals, field.int_width));
+  } else if (field.decimals < 0 && field.int_width < 0) {
     write_as_stream(sink, field.value);
-  } else if (!std::isfinite(field.value)) {
-    const std::string_view text = non_finite_text(field.value);
-    const long long whole = detail::whole_field_width(field.decimals, field.int_width);
-    sink.put_repeated(' ', whole - static_cast<long long>(text.size()));
-    sink.put_ascii(text);
   } else {
     const long long width = detail::own_integer_width(field.decimals, field.int_width);
     write_number(sink, field.value, field.decimals, width, field.mode);

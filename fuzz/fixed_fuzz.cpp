@@ -1,6 +1,7 @@
-// libFuzzer target: any long double, width, count of decimals and a few stream flags. Checks the
-// output against an exact reference and the stream's state against what it was; aborts on any
-// difference.
+// libFuzzer target: any long double, width, count of decimals, rounding rule and a few stream
+// flags, on narrow or wide streams, under the classic locale or one that groups digits, into a
+// buffer that may fail part-way. Checks the output against an exact reference and the stream's
+// state against what it was; aborts on any difference.
 #include <format/fixed_field>
 
 #include <charconv>
@@ -24,6 +25,9 @@ struct fuzz_input {
   std::ios_base::fmtflags flags;
   char fill;
   fixfmt::rounding mode;
+  bool wide;       // a wide stream
+  bool grouping;   // a locale that groups by threes with '.', and whose point is ','
+  int fail_after;  // the buffer takes this many characters, then fails; -1: never
 };
 
 bool read_input(const std::uint8_t* data, std::size_t size, fuzz_input& in) {
@@ -50,6 +54,12 @@ bool read_input(const std::uint8_t* data, std::size_t size, fuzz_input& in) {
   in.flags |= (bits & 32) != 0 ? ios_base::scientific : ios_base::fmtflags();
   in.fill = (bits & 64) != 0 ? '*' : ' ';
   in.mode = static_cast<fixfmt::rounding>(data[5] % 7);
+  in.fail_after = -1;
+  if (size >= need + 2) {  // optional, so that shorter inputs keep their meaning
+    in.wide = (data[6] & 1) != 0;
+    in.grouping = (data[6] & 2) != 0;
+    in.fail_after = (data[6] & 4) != 0 && !in.wide ? data[7] * 4 : -1;
+  }
   return true;
 }
 
@@ -62,11 +72,59 @@ bool read_input(const std::uint8_t* data, std::size_t size, fuzz_input& in) {
   std::abort();
 }
 
-void set_up(std::ostream& os, const fuzz_input& in) {
+template <class CharT>
+struct dot_grouping : std::numpunct<CharT> {
+  CharT do_decimal_point() const override { return CharT(','); }
+  CharT do_thousands_sep() const override { return CharT('.'); }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+template <class CharT>
+void set_up(std::basic_ostream<CharT>& os, const fuzz_input& in) {
   os.flags(in.flags);
-  os.fill(in.fill);
+  os.fill(CharT(in.fill));
   os.precision(4);
+  if (in.grouping) {
+    os.imbue(std::locale(os.getloc(), new dot_grouping<CharT>));
+  }
 }
+
+// "1234567" as "1.234.567".
+std::string grouped(const std::string& digits) {
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i != 0 && (digits.size() - i) % 3 == 0) {
+      out += '.';
+    }
+    out += digits[i];
+  }
+  return out;
+}
+
+// Takes `room` characters, then refuses the rest.
+class failing_buffer : public std::streambuf {
+ public:
+  explicit failing_buffer(int room) : room_(room) {}
+  std::string text;
+
+ protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    const std::streamsize taken =
+        std::min<std::streamsize>(n, room_ - static_cast<int>(text.size()));
+    text.append(s, static_cast<std::size_t>(taken > 0 ? taken : 0));
+    return taken > 0 ? taken : 0;
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) {
+      return traits_type::not_eof(c);
+    }
+    const char one = traits_type::to_char_type(c);
+    return xsputn(&one, 1) == 1 ? c : traits_type::eof();
+  }
+
+ private:
+  int room_;
+};
 
 // The exact digits of the value's magnitude, rounded by the input's rule, when a reference can
 // afford them.
@@ -93,15 +151,21 @@ std::string expected_finite(const fuzz_input& in, const fixfmt::fixed_field& f,
   const int places = f.decimals < 0 ? 6 : f.decimals;
   const std::size_t point = digits.find('.');
   std::string integer = digits.substr(0, point);
-  const std::string decimals = point == std::string::npos ? "" : digits.substr(point);
+  std::string decimals = point == std::string::npos ? "" : digits.substr(point);
+  if (in.grouping) {
+    integer = grouped(integer);
+    if (!decimals.empty()) {
+      decimals[0] = ',';
+    }
+  }
   const std::string sign = std::signbit(in.value)                     ? "-"
                            : (in.flags & std::ios_base::showpos) != 0 ? "+"
                                                                       : "";
   if (places == 0 && (in.flags & std::ios_base::showpoint) != 0) {
-    integer += '.';
+    integer += in.grouping ? ',' : '.';
   }
   const std::size_t width = f.decimals >= 0 && f.int_width > 0 ? f.int_width : 0;
-  const std::size_t length = sign.size() + integer.size();
+  const std::size_t length = sign.size() + integer.size();  // the point of showpoint included
   const std::string pad(width > length ? width - length : 0, in.fill);
   const auto adjust = in.flags & std::ios_base::adjustfield;
   if (adjust == std::ios_base::left) {
@@ -152,6 +216,38 @@ void check_buffer_forms(const fuzz_input& in, const fixfmt::fixed_field& field) 
   }
 }
 
+// What the insertion writes for the input: into a narrow or wide string stream, or a buffer that
+// fails part-way. Checks that the stream's state is as it was, bar a failure that was due.
+std::string insert(const fuzz_input& in, const fixfmt::fixed_field& field, std::size_t expected) {
+  if (in.wide) {
+    std::wostringstream os;
+    set_up(os, in);
+    os << field;
+    if (os.flags() != in.flags || os.fill() != wchar_t(in.fill) || os.precision() != 4 ||
+        os.width() != 0 || !os.good()) {
+      fail("wide stream state changed", in, "", "");
+    }
+    const std::wstring text = os.str();
+    std::string narrow;
+    for (const wchar_t c : text) {
+      narrow += c >= 0 && c < 128 ? static_cast<char>(c) : '?';
+    }
+    return narrow;
+  }
+  failing_buffer failing(in.fail_after);
+  std::ostringstream string_stream;
+  std::ostream os(in.fail_after >= 0 ? static_cast<std::streambuf*>(&failing)
+                                     : string_stream.rdbuf());
+  set_up(os, in);
+  os << field;
+  const bool due = in.fail_after >= 0 && expected > static_cast<std::size_t>(in.fail_after);
+  if (os.flags() != in.flags || os.fill() != in.fill || os.precision() != 4 || os.width() != 0 ||
+      os.bad() != due) {
+    fail("stream state changed", in, in.fail_after >= 0 ? failing.text : string_stream.str(), "");
+  }
+  return in.fail_after >= 0 ? failing.text : string_stream.str();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -160,14 +256,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const fixfmt::fixed_field field(in.value, in.width, in.decimals, in.mode);
-  std::ostringstream os;
-  set_up(os, in);
-  os << field;
-  const std::string wrote = os.str();
-  if (os.flags() != in.flags || os.fill() != in.fill || os.precision() != 4 || os.width() != 0 ||
-      !os.good()) {
-    fail("stream state changed", in, wrote, "");
-  }
   std::string expected;
   if (!std::isfinite(in.value) || (field.decimals < 0 && field.int_width < 0)) {
     expected = expected_from_stream(in, field);
@@ -177,6 +265,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       return 0;
     }
     expected = expected_finite(in, field, digits);
+  }
+  const std::string wrote = insert(in, field, expected.size());
+  if (in.fail_after >= 0) {
+    expected.resize(std::min(expected.size(), static_cast<std::size_t>(in.fail_after)));
   }
   if (wrote != expected) {
     fail("wrong output", in, wrote, expected);

@@ -17,6 +17,8 @@ namespace {
 using fixfmt::fixed_field;
 using fixfmt::rounding;
 
+#ifdef __GLIBC__
+
 struct oracle_mode {
   rounding rule;
   int fe_mode;
@@ -34,9 +36,6 @@ std::string printf_text(long double value, int decimals, int fe_mode) {
 }
 
 TEST(RoundingOracle, FourRulesMatchPrintfUnderTheRoundingModes) {
-#ifndef __GLIBC__
-  GTEST_SKIP() << "the oracle needs a C library whose printf follows fesetround";
-#else
   const oracle_mode modes[] = {{rounding::half_even, FE_TONEAREST},
                                {rounding::toward_zero, FE_TOWARDZERO},
                                {rounding::ceiling, FE_UPWARD},
@@ -56,7 +55,14 @@ TEST(RoundingOracle, FourRulesMatchPrintfUnderTheRoundingModes) {
     }
   }
   EXPECT_EQ(mismatches, 0) << "of " << compared;
-#endif
 }
+
+#else
+
+TEST(RoundingOracle, FourRulesMatchPrintfUnderTheRoundingModes) {
+  GTEST_SKIP() << "the oracle needs a C library whose printf follows fesetround (glibc's does)";
+}
+
+#endif
 
 }  // namespace

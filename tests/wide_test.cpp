@@ -82,6 +82,23 @@ TEST(FixedFieldWide, GroupsTheIntegerPartByTheWideLocale) {
   EXPECT_EQ(out.str(), L"-1\u2009234\u2009567.25");
 }
 
+// A wide locale whose decimal point is not ASCII: the point is the locale's, whatever its code.
+struct wide_point : std::numpunct<wchar_t> {
+  wchar_t do_decimal_point() const override { return L'\u066b'; }  // Arabic decimal separator
+};
+
+TEST(FixedFieldWide, WritesTheWideLocalesPoint) {
+  std::wostringstream out;
+  out.imbue(std::locale(out.getloc(), new wide_point));
+  out << fixed_field(-2.5, 8, 2) << L' ' << fixed_field(3, 0, 0) << L' '
+      << fixed_field(0.125, 0, 2);
+  EXPECT_EQ(out.str(), L"   -2\u066b50 3 0\u066b13");
+  std::wostringstream stream;
+  stream.imbue(std::locale(stream.getloc(), new wide_point));
+  stream << std::fixed << std::setprecision(2) << std::setw(8) << -2.5;
+  EXPECT_EQ(stream.str(), L"   -2\u066b50");  // as the stream's own conversion writes it
+}
+
 TEST(FixedFieldWide, LeavesTheStreamStateAsItWas) {
   for (const fixed_field& field :
        {fixed_field(9.9999, 15, 3), fixed_field(2.5, 5, 0), fixed_field(1.05, 10, -1),

@@ -15,6 +15,18 @@
 #include <ostream>
 #include <string_view>
 
+// Where the C++ library unwinds cancelled threads with an exception of its own (GNU libstdc++ on
+// POSIX threads), the insertion must let that exception pass.
+#if defined(__GLIBCXX__) && defined(__has_include)
+#if __has_include(<cxxabi.h>)
+#include <cxxabi.h>
+#define FIXFMT_HAS_FORCED_UNWIND 1
+#endif
+#endif
+#ifndef FIXFMT_HAS_FORCED_UNWIND
+#define FIXFMT_HAS_FORCED_UNWIND 0
+#endif
+
 namespace fixfmt {
 namespace detail {
 
@@ -39,15 +51,21 @@ field_style<CharT> stream_style(const std::basic_ios<CharT, Traits>& ios, long l
   return style;
 }
 
-// Marks the stream bad after an exception from its buffer or locale, and passes the exception on
-// if the stream asks for that, as the stream's own insertions do.
+// Marks the stream bad, without throwing: an exception already on its way is the one to pass on.
 template <class CharT, class Traits>
-void fail_on_exception(std::basic_ostream<CharT, Traits>& os) {
+void mark_bad(std::basic_ostream<CharT, Traits>& os) {
   try {
     os.setstate(std::ios_base::badbit);
   } catch (const std::ios_base::failure&) {
     // The original exception is the one to pass on.
   }
+}
+
+// Marks the stream bad after an exception from its buffer or locale, and passes the exception on
+// if the stream asks for that, as the stream's own insertions do.
+template <class CharT, class Traits>
+void fail_on_exception(std::basic_ostream<CharT, Traits>& os) {
+  mark_bad(os);
   if ((os.exceptions() & std::ios_base::badbit) != 0) {
     throw;
   }
@@ -93,7 +111,16 @@ std::basic_ostream<CharT, Traits>& write_to_stream(std::basic_ostream<CharT, Tra
     if (!sink.flush()) {
       state |= std::ios_base::badbit;
     }
-  } catch (...) {
+  }
+#if FIXFMT_HAS_FORCED_UNWIND
+  catch (abi::__forced_unwind&) {
+    // Thread cancellation unwinds the stack with this; it must go on, as the stream's own
+    // insertions let it.
+    mark_bad(os);
+    throw;
+  }
+#endif
+  catch (...) {
     fail_on_exception(os);
   }
   if (state != std::ios_base::goodbit) {
