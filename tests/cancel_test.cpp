@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__GLIBC__) && defined(__GLIBCXX__)
+#if defined(__GLIBC__) && defined(__GLIBCXX__)  // the test below, where it runs
 #include <pthread.h>
 #include <unistd.h>
 
@@ -15,9 +15,19 @@
 #include <thread>
 #endif
 
+// AddressSanitizer's runtime cannot follow the unwinding of a cancelled thread through a frame
+// with a stack array (its own check fails, with or without fixfmt), so the test runs without it.
+#if defined(__SANITIZE_ADDRESS__)
+#define FIXFMT_TEST_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FIXFMT_TEST_UNDER_ASAN 1
+#endif
+#endif
+
 namespace {
 
-#if defined(__GLIBC__) && defined(__GLIBCXX__)
+#if defined(__GLIBC__) && defined(__GLIBCXX__) && !defined(FIXFMT_TEST_UNDER_ASAN)
 
 // Writes straight to a file descriptor, with no buffer: write() is a cancellation point.
 class descriptor_buffer : public std::streambuf {
@@ -96,7 +106,8 @@ TEST(Cancellation, UnwindsThroughABlockedInsertionAndMarksTheStreamBad) {
 #else
 
 TEST(Cancellation, UnwindsThroughABlockedInsertionAndMarksTheStreamBad) {
-  GTEST_SKIP() << "thread cancellation by unwinding is a glibc and libstdc++ matter";
+  GTEST_SKIP() << "thread cancellation by unwinding is a glibc and libstdc++ matter, and "
+                  "AddressSanitizer cannot follow it";
 }
 
 #endif

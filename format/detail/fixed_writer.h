@@ -26,6 +26,14 @@
 #ifndef FIXFMT_HAS_FORCED_UNWIND
 #define FIXFMT_HAS_FORCED_UNWIND 0
 #endif
+#if FIXFMT_HAS_FORCED_UNWIND && defined(__has_attribute)
+#if __has_attribute(no_sanitize)
+#define FIXFMT_NO_NULL_CHECK __attribute__((no_sanitize("null")))
+#endif
+#endif
+#ifndef FIXFMT_NO_NULL_CHECK
+#define FIXFMT_NO_NULL_CHECK
+#endif
 
 namespace fixfmt {
 namespace detail {
@@ -71,6 +79,26 @@ void fail_on_exception(std::basic_ostream<CharT, Traits>& os) {
   }
 }
 
+// Runs `write`, and handles what it throws as the stream's own insertions do: the stream is marked
+// bad, and the exception passed on if the stream asks for that. The unwinding of a cancelled
+// thread always goes on. (Its exception has no object, so the null check of sanitizers, which
+// would report the catch clause's binding, is off here.)
+template <class CharT, class Traits, class Write>
+FIXFMT_NO_NULL_CHECK void guard_stream(std::basic_ostream<CharT, Traits>& os, Write write) {
+  try {
+    write();
+  }
+#if FIXFMT_HAS_FORCED_UNWIND
+  catch (abi::__forced_unwind&) {
+    mark_bad(os);
+    throw;
+  }
+#endif
+  catch (...) {
+    fail_on_exception(os);
+  }
+}
+
 // Writes `value` with `decimals` places (-1: not requested) and the integer part in a field of
 // `int_width` (-1: no width), rounded by `mode`, as the record's insertion documents.
 template <class CharT, class Traits>
@@ -92,8 +120,8 @@ std::basic_ostream<CharT, Traits>& write_to_stream(std::basic_ostream<CharT, Tra
   if (!ready) {
     return os;
   }
-  std::ios_base::iostate state = std::ios_base::goodbit;
-  try {
+  bool written = true;
+  guard_stream(os, [&] {
     const long long own = own_integer_width(decimals, int_width);
     const long long width = own > 0 ? own : static_cast<long long>(os.width());
     os.width(0);
@@ -108,23 +136,10 @@ std::basic_ostream<CharT, Traits>& write_to_stream(std::basic_ostream<CharT, Tra
       const digit_grouping<CharT>* const none = nullptr;
       write_field(sink, number, places, stream_style(os, width, locale.point, none), width);
     }
-    if (!sink.flush()) {
-      state |= std::ios_base::badbit;
-    }
-  }
-#if FIXFMT_HAS_FORCED_UNWIND
-  catch (abi::__forced_unwind&) {
-    // Thread cancellation unwinds the stack with this; it must go on, as the stream's own
-    // insertions let it.
-    mark_bad(os);
-    throw;
-  }
-#endif
-  catch (...) {
-    fail_on_exception(os);
-  }
-  if (state != std::ios_base::goodbit) {
-    os.setstate(state);
+    written = sink.flush();
+  });
+  if (!written) {
+    os.setstate(std::ios_base::badbit);
   }
   return os;
 }
