@@ -12,6 +12,7 @@
 #include <chrono>
 #include <ostream>
 #include <streambuf>
+#include <string>
 #include <thread>
 #endif
 
@@ -57,6 +58,7 @@ class descriptor_buffer : public std::streambuf {
 
 struct writer_state {
   int fd;
+  bool through_fixfmt;  // else straight to the buffer: the control
   std::atomic<bool> started{false};
   std::atomic<bool> unwound{false};
   std::atomic<bool> stream_bad{false};
@@ -78,14 +80,20 @@ void* write_forever(void* argument) {
   std::ostream os(&buffer);
   const unwind_witness witness{os, state};
   state.started = true;
-  os << fixfmt::fixed_field(1.5, 100'000'000, 2);  // far more than a pipe holds: it blocks
+  if (state.through_fixfmt) {
+    os << fixfmt::fixed_field(1.5, 100'000'000, 2);  // far more than a pipe holds: it blocks
+  } else {
+    const std::string block(1 << 20, 'x');
+    while (buffer.sputn(block.data(), static_cast<std::streamsize>(block.size())) > 0) {
+    }
+  }
   return nullptr;
 }
 
-TEST(Cancellation, UnwindsThroughABlockedInsertionAndMarksTheStreamBad) {
+// Starts a writer, cancels it once it is blocked, and waits for it.
+void cancel_blocked_writer(writer_state& state) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
-  writer_state state;
   state.fd = fds[1];
   pthread_t thread;
   ASSERT_EQ(pthread_create(&thread, nullptr, write_forever, &state), 0);
@@ -97,10 +105,23 @@ TEST(Cancellation, UnwindsThroughABlockedInsertionAndMarksTheStreamBad) {
   void* result = nullptr;
   ASSERT_EQ(pthread_join(thread, &result), 0);
   EXPECT_EQ(result, PTHREAD_CANCELED);
-  EXPECT_TRUE(state.unwound);
-  EXPECT_TRUE(state.stream_bad);
   ::close(fds[0]);
   ::close(fds[1]);
+}
+
+TEST(Cancellation, UnwindsThroughABlockedInsertionAndMarksTheStreamBad) {
+  writer_state control;
+  control.through_fixfmt = false;
+  cancel_blocked_writer(control);
+  if (!control.unwound) {
+    // Static glibc on some targets (ppc64le) ends a cancelled thread without unwinding it.
+    GTEST_SKIP() << "this platform does not unwind cancelled threads at all";
+  }
+  writer_state state;
+  state.through_fixfmt = true;
+  cancel_blocked_writer(state);
+  EXPECT_TRUE(state.unwound);
+  EXPECT_TRUE(state.stream_bad);
 }
 
 #else
