@@ -1,4 +1,5 @@
-// The locale's grouping of an integer part's digits, as the stream's own number insertion uses it.
+// What the insertion takes from a stream's locale: the grouping of an integer part's digits, as
+// the stream's own number insertion uses it, and the decimal point; remembered per stream.
 #ifndef FIXFMT_FORMAT_DETAIL_DIGIT_GROUPING_H
 #define FIXFMT_FORMAT_DETAIL_DIGIT_GROUPING_H
 
