@@ -1,5 +1,5 @@
 // The {fmt} formatter: the record's text, placed by fill, alignment and width as {fmt} places a
-// string; any other spec option refused.
+// string; any other format option refused.
 #include <format/fmt>
 
 #include <gtest/gtest.h>
@@ -13,8 +13,9 @@ namespace {
 
 using fixfmt::fixed_field;
 
-#ifdef FIXFMT_BAD_SPEC
-// Built only by the test that expects this not to compile: {fmt} checks the spec at compile time.
+#ifdef FIXFMT_BAD_OPTION
+// Built only by the test that expects this not to compile: {fmt} checks the options at compile
+// time.
 const std::string rejected = fmt::format(FMT_STRING("{:.3}"), fixed_field(1, 8, 2));
 #endif
 
@@ -43,13 +44,14 @@ TEST(FmtFormatter, WritesTheRecordsText) {
 }
 
 TEST(FmtFormatter, PlacesTheTextAsAString) {
-  const char* const specs[] = {"{:24}", "{:*<24}", "{:*>24}",      "{:*^24}", "{:<3}",
-                               "{:>}",  "{:^9}",   "{:\u00b7>20}", "{:}",     "{:1}"};
+  const char* const patterns[] = {"{:24}", "{:*<24}", "{:*>24}",      "{:*^24}", "{:<3}",
+                                  "{:>}",  "{:^9}",   "{:\u00b7>20}", "{:}",     "{:1}"};
   for (const fixed_field& f : {fixed_field(-1.25, 8, 2), fixed_field(9.9999, 0, 3),
                                fixed_field(2.5, -1, -1), fixed_field(1e30, 0, 40)}) {
     const std::string text = fixfmt::to_string(f);
-    for (const char* spec : specs) {
-      EXPECT_EQ(fmt::format(fmt::runtime(spec), f), fmt::format(fmt::runtime(spec), text)) << spec;
+    for (const char* pattern : patterns) {
+      EXPECT_EQ(fmt::format(fmt::runtime(pattern), f), fmt::format(fmt::runtime(pattern), text))
+          << pattern;
     }
     EXPECT_EQ(fmt::format("{:*<{}}", f, 30), fmt::format("{:*<{}}", text, 30));
     EXPECT_EQ(fmt::format("{0:>{1}}", f, 25), fmt::format("{0:>{1}}", text, 25));
@@ -57,12 +59,12 @@ TEST(FmtFormatter, PlacesTheTextAsAString) {
   EXPECT_EQ(fmt::format("{:*<10}", fixed_field(2.5, 0, 0)), "3*********");
 }
 
-TEST(FmtFormatter, RefusesEveryOtherSpecOption) {
-  for (const char* spec : {"{:.3}", "{:f}", "{:s}", "{:+}", "{:#}", "{:010}", "{:L}", "{:8.2}",
-                           "{:8x}", "{:{}.{}}", "{:x<8d}"}) {
-    EXPECT_THROW((void)fmt::format(fmt::runtime(spec), fixed_field(1.5, 8, 2), 3, 4),
+TEST(FmtFormatter, RefusesEveryOtherOption) {
+  for (const char* pattern : {"{:.3}", "{:f}", "{:s}", "{:+}", "{:#}", "{:010}", "{:L}", "{:8.2}",
+                              "{:8x}", "{:{}.{}}", "{:x<8d}"}) {
+    EXPECT_THROW((void)fmt::format(fmt::runtime(pattern), fixed_field(1.5, 8, 2), 3, 4),
                  fmt::format_error)
-        << spec;
+        << pattern;
   }
 }
 

@@ -1,5 +1,5 @@
 // The std::format formatter, for char and wchar_t: the record's text, placed by fill, alignment
-// and width as std::format places a string; any other spec option refused.
+// and width as std::format places a string; any other format option refused.
 #include <format/fixed_field>
 
 #if defined(FIXFMT_EXPECT_STD_FORMAT) && !defined(FIXFMT_HAS_STD_FORMAT)
@@ -20,7 +20,7 @@ namespace {
 
 using fixfmt::fixed_field;
 
-#ifdef FIXFMT_BAD_SPEC
+#ifdef FIXFMT_BAD_OPTION
 // Built only by the test that expects this not to compile: the format string is checked then.
 const std::string rejected = std::format("{:.3}", fixed_field(1, 8, 2));
 #endif
@@ -67,13 +67,13 @@ TEST(StdFormatter, PlacesTheTextAsAString) {
   EXPECT_EQ(std::format("{:*<10}", fixed_field(2.5, 0, 0)), "3*********");
 }
 
-TEST(StdFormatter, RefusesEveryOtherSpecOption) {
+TEST(StdFormatter, RefusesEveryOtherOption) {
   const fixed_field f(1.5, 8, 2);
   int three = 3;
-  for (const char* spec :
+  for (const char* pattern :
        {"{:.3}", "{:f}", "{:s}", "{:+}", "{:#}", "{:010}", "{:L}", "{:8.2}", "{:8x}", "{:x<8d}"}) {
-    EXPECT_THROW((void)std::vformat(spec, std::make_format_args(f, three)), std::format_error)
-        << spec;
+    EXPECT_THROW((void)std::vformat(pattern, std::make_format_args(f, three)), std::format_error)
+        << pattern;
   }
   EXPECT_THROW((void)std::vformat(L"{:.3}", std::make_wformat_args(f)), std::format_error);
 }

@@ -4,7 +4,7 @@
 #ifndef FIXFMT_FORMAT_DETAIL_STD_FORMAT_H
 #define FIXFMT_FORMAT_DETAIL_STD_FORMAT_H
 
-#include <format/detail/format_spec.h>
+#include <format/detail/format_options.h>
 
 #include <charconv>
 #include <format>
@@ -12,14 +12,14 @@
 #include <string_view>
 #include <system_error>
 
-// The spec takes fill, alignment and width (a nested "{}" width too) and places the record's text
-// in them as std::format places a string; any other option is a std::format_error, at compile
-// time where the format string is checked then.
+// The format options are fill, alignment and width (a nested "{}" width too); the record's text
+// is placed in them as std::format places a string; any other option is a std::format_error, at
+// compile time where the format string is checked then.
 template <class CharT>
 struct std::formatter<fixfmt::fixed_field, CharT> {
   template <class ParseContext>
   constexpr typename ParseContext::iterator parse(ParseContext& ctx) {
-    if (!fixfmt::detail::valid_spec(std::to_address(ctx.begin()), std::to_address(ctx.end()))) {
+    if (!fixfmt::detail::valid_options(std::to_address(ctx.begin()), std::to_address(ctx.end()))) {
       throw std::format_error("fixfmt::fixed_field takes only fill, alignment and width");
     }
     return text_.parse(ctx);

@@ -1,6 +1,6 @@
-// The format spec that the {fmt} and std::format formatters take: fill, alignment and width.
-#ifndef FIXFMT_FORMAT_DETAIL_FORMAT_SPEC_H
-#define FIXFMT_FORMAT_DETAIL_FORMAT_SPEC_H
+// The format options that the {fmt} and std::format formatters take: fill, alignment and width.
+#ifndef FIXFMT_FORMAT_DETAIL_FORMAT_OPTIONS_H
+#define FIXFMT_FORMAT_DETAIL_FORMAT_OPTIONS_H
 
 namespace fixfmt {
 namespace detail {
@@ -31,11 +31,12 @@ constexpr int code_point_units(const CharT* p, const CharT* end) noexcept {
   return end - p > units ? units : static_cast<int>(end - p);
 }
 
-// Checks that [begin, end) starts with a spec of at most [[fill]align][width], where width is a
-// number or a nested "{}" / "{id}", followed by the '}' that closes the replacement field.
+// Checks that [begin, end) starts with format options of at most [[fill]align][width], where
+// width is a number or a nested "{}" / "{id}", followed by the '}' that closes the replacement
+// field.
 // Returns false for any other option (precision, sign, '#', '0', a type, locale).
 template <class CharT>
-constexpr bool valid_spec(const CharT* begin, const CharT* end) noexcept {
+constexpr bool valid_options(const CharT* begin, const CharT* end) noexcept {
   const CharT* p = begin;
   if (p == end || *p == '}') {
     return true;
@@ -66,4 +67,4 @@ constexpr bool valid_spec(const CharT* begin, const CharT* end) noexcept {
 }  // namespace detail
 }  // namespace fixfmt
 
-#endif  // FIXFMT_FORMAT_DETAIL_FORMAT_SPEC_H
+#endif  // FIXFMT_FORMAT_DETAIL_FORMAT_OPTIONS_H
