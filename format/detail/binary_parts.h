@@ -40,6 +40,9 @@ struct binary_parts {
   bool low_subtract;
 
   bool has_low() const noexcept {
+    if constexpr (!is_double_double) {
+      return false;  // known at compile time: the one-word path pays nothing for it
+    }
     for (const limb part : low_significand) {
       if (part != 0) {
         return true;
