@@ -29,7 +29,7 @@ void write_number(Sink& sink, const long double& value, int decimals, long long 
                   rounding mode) {
   const int places = decimals < 0 ? 6 : decimals;
   detail::fixed_decimal number(value, places, mode);
-  detail::write_field(sink, number, places, detail::field_style<char>(), width);
+  detail::write_field(sink, number, detail::field_style<char>(), width);
 }
 
 // What a stream with the default flags, precision 6 and the classic locale writes for a value

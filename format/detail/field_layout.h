@@ -73,13 +73,14 @@ void put_decimals(Sink& sink, fixed_decimal& number) {
   }
 }
 
-// Writes `number` with `decimals` places. The sign and the integer part (with the point, when
+// Writes `number` with its decimals. The sign and the integer part (with the point, when
 // showpoint asks for one and there are no decimals) are padded to `width`; the padding goes
 // before the sign (right), between the sign and the digits (internal), or after the whole
 // number (left), so that it never splits the digits from their decimals.
 template <class Sink, class CharT>
-void write_field(Sink& sink, fixed_decimal& number, int decimals, const field_style<CharT>& style,
+void write_field(Sink& sink, fixed_decimal& number, const field_style<CharT>& style,
                  long long width) {
+  const int decimals = number.decimals();
   const std::string_view digits = number.integer_digits();
   const char sign = number.negative() ? '-' : style.showpos ? '+' : '\0';
   const bool point_only = decimals == 0 && style.showpoint;

@@ -29,6 +29,9 @@ class fixed_decimal {
   fixed_decimal(const fixed_decimal&) = delete;
   fixed_decimal& operator=(const fixed_decimal&) = delete;
 
+  // The count of decimals it was made for.
+  int decimals() const noexcept { return decimals_; }
+
   // Whether the value has its sign bit set (negative zero included).
   bool negative() const noexcept { return parts_.negative; }
 

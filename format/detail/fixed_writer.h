@@ -131,10 +131,10 @@ std::basic_ostream<CharT, Traits>& write_to_stream(std::basic_ostream<CharT, Tra
     const locale_facts<CharT> locale = stream_locale(os);
     if (locale.groups && number.integer_digits().size() > 1) {
       const digit_grouping<CharT> grouping(os.getloc());
-      write_field(sink, number, places, stream_style(os, width, locale.point, &grouping), width);
+      write_field(sink, number, stream_style(os, width, locale.point, &grouping), width);
     } else {
       const digit_grouping<CharT>* const none = nullptr;
-      write_field(sink, number, places, stream_style(os, width, locale.point, none), width);
+      write_field(sink, number, stream_style(os, width, locale.point, none), width);
     }
     written = sink.flush();
   });
