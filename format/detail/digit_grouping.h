@@ -15,15 +15,21 @@
 namespace fixfmt {
 namespace detail {
 
+// Whether the locale has the number punctuation facet: every locale has the narrow and wide ones;
+// other character types may have none.
+template <class CharT>
+bool has_numpunct(const std::locale& locale) {
+  constexpr bool always_there = std::is_same_v<CharT, char> || std::is_same_v<CharT, wchar_t>;
+  return always_there || std::has_facet<std::numpunct<CharT>>(locale);
+}
+
 template <class CharT>
 struct digit_grouping {
   std::string sizes;  // from the right; the last size repeats; < 0 or CHAR_MAX ends grouping
   CharT separator{};
 
   explicit digit_grouping(const std::locale& locale) {
-    // Every locale has the narrow and wide facets; other character types may have none.
-    constexpr bool always_there = std::is_same_v<CharT, char> || std::is_same_v<CharT, wchar_t>;
-    if (always_there || std::has_facet<std::numpunct<CharT>>(locale)) {
+    if (has_numpunct<CharT>(locale)) {
       const auto& punct = std::use_facet<std::numpunct<CharT>>(locale);
       sizes = punct.grouping();
       // The stream's own number insertion reads a size of 0 as C's localeconv does: the size
@@ -91,8 +97,7 @@ struct locale_facts {
 template <class CharT>
 locale_facts<CharT> read_locale(const std::locale& locale) {
   locale_facts<CharT> facts;
-  constexpr bool always_there = std::is_same_v<CharT, char> || std::is_same_v<CharT, wchar_t>;
-  if (always_there || std::has_facet<std::numpunct<CharT>>(locale)) {
+  if (has_numpunct<CharT>(locale)) {
     facts.groups = !digit_grouping<CharT>(locale).sizes.empty();
     facts.point = std::use_facet<std::numpunct<CharT>>(locale).decimal_point();
   }
