@@ -6,11 +6,9 @@
 
 #include <format/detail/format_options.h>
 
-#include <charconv>
 #include <format>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 // The format options are fill, alignment and width (a nested "{}" width too); the record's text
 // is placed in them as std::format places a string; any other option is a std::format_error, at
@@ -28,25 +26,17 @@ struct std::formatter<fixfmt::fixed_field, CharT> {
   template <class FormatContext>
   typename FormatContext::iterator format(const fixfmt::fixed_field& field,
                                           FormatContext& ctx) const {
-    char buffer[128];
-    const std::to_chars_result result = fixfmt::to_chars(buffer, buffer + sizeof buffer, field);
-    if (result.ec == std::errc()) {
-      return put(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), ctx);
-    }
-    return put(fixfmt::to_string(field), ctx);  // a long field
+    return fixfmt::detail::with_record_text(field, [&](std::string_view text) {
+      if constexpr (std::is_same_v<CharT, char>) {
+        return text_.format(text, ctx);
+      } else {
+        const std::basic_string<CharT> wide(text.begin(), text.end());  // ASCII, widened
+        return text_.format(std::basic_string_view<CharT>(wide), ctx);
+      }
+    });
   }
 
  private:
-  template <class FormatContext>
-  typename FormatContext::iterator put(std::string_view text, FormatContext& ctx) const {
-    if constexpr (std::is_same_v<CharT, char>) {
-      return text_.format(text, ctx);
-    } else {
-      const std::basic_string<CharT> wide(text.begin(), text.end());  // ASCII, widened
-      return text_.format(std::basic_string_view<CharT>(wide), ctx);
-    }
-  }
-
   std::formatter<std::basic_string_view<CharT>, CharT> text_;
 };
 
