@@ -4,19 +4,20 @@
 
 #include <format/detail/field_layout.h>
 #include <format/detail/fixed_decimal.h>
+#include <format/detail/general_notation.h>
+#include <format/detail/non_finite_text.h>
 #include <format/detail/range_sink.h>
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string_view>
 #include <system_error>
 
 namespace fixfmt {
 namespace {
 
-// "inf", "-inf", "nan" or "-nan".
-std::string_view non_finite_text(const long double& value) noexcept {
+// "inf", "-inf", "nan" or "-nan", as std::to_chars spells them on every platform.
+std::string_view portable_spelling(const long double& value) noexcept {
   const bool negative = std::signbit(value);
   if (std::isinf(value)) {
     return negative ? "-inf" : "inf";
@@ -27,40 +28,22 @@ std::string_view non_finite_text(const long double& value) noexcept {
 template <class Sink>
 void write_number(Sink& sink, const long double& value, int decimals, long long width,
                   rounding mode) {
-  const int places = decimals < 0 ? 6 : decimals;
-  detail::fixed_decimal number(value, places, mode);
+  detail::fixed_decimal number(value, detail::written_decimals(decimals), mode);
   detail::write_field(sink, number, detail::field_style<char>(), width);
 }
 
-// What a stream with the default flags, precision 6 and the classic locale writes for a value
-// that the record leaves to the stream's own conversion.
-template <class Sink>
-void write_as_stream(Sink& sink, const long double& value) {
-  char text[64];
-  const std::to_chars_result result =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
-  sink.put_ascii(std::string_view(text, static_cast<std::size_t>(result.ptr - text)));
-}
-
-// An infinity or NaN as the stream's own conversion writes it: through the C library's printf,
-// whose text differs between libraries ("-nan" or "nan" for a negative NaN).
-template <class Sink>
-void write_non_finite_as_stream(Sink& sink, const long double& value, long long width) {
-  char text[32];
-  const int size = std::snprintf(text, sizeof text, "%Lg", value);
-  const std::string_view written =
-      size > 0 ? std::string_view(text, static_cast<std::size_t>(size)) : non_finite_text(value);
-  sink.put_repeated(' ', width - static_cast<long long>(written.size()));
-  sink.put_ascii(written);
-}
-
+// What a fresh stream writes for each kind of record: the default flags, precision 6 and the
+// classic locale.
 template <class Sink>
 void write_record(Sink& sink, const fixed_field& field) {
   if (!std::isfinite(field.value)) {
-    write_non_finite_as_stream(sink, field.value,
-                               detail::whole_field_width(field.decimals, field.int_width));
+    const detail::non_finite_text text = detail::c_library_text(field.value, false, false);
+    const long long width =
+        detail::non_finite_width(field.decimals, field.int_width,
+                                 detail::own_integer_width(field.decimals, field.int_width));
+    detail::write_non_finite(sink, text.view(), detail::field_style<char>(), width);
   } else if (field.decimals < 0 && field.int_width < 0) {
-    write_as_stream(sink, field.value);
+    sink.put_ascii(detail::general_notation(field.value).view());  // the stream's own conversion
   } else {
     const long long width = detail::own_integer_width(field.decimals, field.int_width);
     write_number(sink, field.value, field.decimals, width, field.mode);
@@ -80,7 +63,7 @@ std::to_chars_result to_chars(char* first, char* last, long double value, int de
                               rounding mode) noexcept {
   detail::range_sink sink(first, last);
   if (!std::isfinite(value)) {
-    sink.put_ascii(non_finite_text(value));
+    sink.put_ascii(portable_spelling(value));
   } else if (decimals >= 0 && decimals >= last - first) {
     return {last, std::errc::value_too_large};  // no room for a digit, the point and decimals
   } else {

@@ -130,6 +130,66 @@ TEST(FixedFieldInsertion, WritesNonFiniteValuesInTheWholeField) {
             "     INF");
 }
 
+// Padded by fixfmt itself, in bounded memory: the stream's own number output builds such padding
+// on the stack, and a field of ten million overflows it.
+TEST(FixedFieldInsertion, PadsNonFiniteValuesInAHugeFieldWithoutTheStream) {
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  const long double inf = std::numeric_limits<long double>::infinity();
+  const std::string padded = written(fixed_field(nan, 10000000, 2));
+  EXPECT_EQ(padded.size(), 10000000u);
+  EXPECT_EQ(padded.find_first_not_of(' '), padded.size() - 3);
+  EXPECT_EQ(padded.substr(padded.size() - 3), "nan");
+  const std::string upper =
+      written(fixed_field(-inf, 10000000, 0), [](std::ostream& os) { os << std::uppercase; });
+  EXPECT_EQ(upper.substr(upper.size() - 5), " -INF");
+  EXPECT_EQ(
+      written(fixed_field(inf, 0, 2), [](std::ostream& os) { os << std::setw(10000000); }).size(),
+      10000003u);
+  EXPECT_EQ(fixfmt::to_string(fixed_field(inf, 10000000, 2)).size(), 10000000u);
+}
+
+// Wherever a finite value's integer part is padded to a width, by the record or by the caller's
+// setw, a non-finite value of the same record fills that width with the point and the decimals,
+// so that a column mixing them lines up; under every adjustment, the sign kept with the text.
+TEST(FixedFieldInsertion, AlignsNonFiniteValuesWithTheFiniteOnesOfTheRecord) {
+  constexpr long double inf = std::numeric_limits<long double>::infinity();
+  const auto setw_10 = [](std::ostream& os) { os << std::setw(10); };
+  EXPECT_EQ(written(fixed_field(inf, 3, 2), setw_10), "          inf");
+  EXPECT_EQ(written(fixed_field(1.5, 3, 2), setw_10), "         1.50");
+  EXPECT_EQ(written(fixed_field(-inf, 0, 2), setw_10), "         -inf");
+  EXPECT_EQ(written(fixed_field(inf, 0, 0), setw_10), "       inf");
+  EXPECT_EQ(written(fixed_field(inf, 10, -1), setw_10), "              inf");
+  EXPECT_EQ(written(fixed_field(-inf, 8, 2),
+                    [](std::ostream& os) { os << std::internal << std::setfill('*'); }),
+            "-****inf");
+  EXPECT_EQ(written(fixed_field(inf, 8, 2), [](std::ostream& os) { os << std::showpos; }),
+            "    +inf");
+
+  using std::ios_base;
+  const ios_base::fmtflags adjustments[] = {ios_base::right, ios_base::left, ios_base::internal};
+  for (const int width : {-1, 0, 2, 3, 4, 9, 20}) {
+    for (const int decimals : {-1, 0, 1, 2, 7}) {
+      for (const int caller : {0, 6, 12}) {
+        for (const ios_base::fmtflags adjust : adjustments) {
+          const auto set_up = [&](std::ostream& os) {
+            os.setf(adjust, ios_base::adjustfield);
+            os.width(caller);
+          };
+          const fixed_field finite(-1.5, width, decimals);
+          const fixed_field infinite(-inf, width, decimals);
+          const long long pads =
+              finite.decimals >= 0 && finite.int_width > 0 ? finite.int_width : caller;
+          if (pads < 4) {
+            continue;  // no width, or one that "-inf" overflows: each is as long as its text
+          }
+          EXPECT_EQ(written(infinite, set_up).size(), written(finite, set_up).size())
+              << "width " << width << " decimals " << decimals << " setw " << caller;
+        }
+      }
+    }
+  }
+}
+
 TEST(FixedFieldInsertion, WithNothingRequestedWritesAsTheStreamWould) {
   EXPECT_EQ(written(fixed_field(9.9999, -1, -1)), "9.9999");
   EXPECT_EQ(written(fixed_field(1e22, -1, -1)), "1e+22");

@@ -1,12 +1,11 @@
 // What the insertion takes from a stream's locale: the grouping of an integer part's digits, as
-// the stream's own number insertion uses it, and the decimal point; remembered per stream.
+// the stream's own number insertion uses it, and the decimal point.
 #ifndef FIXFMT_FORMAT_DETAIL_DIGIT_GROUPING_H
 #define FIXFMT_FORMAT_DETAIL_DIGIT_GROUPING_H
 
-#include <format/detail/export.h>
-
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <ios>
 #include <locale>
 #include <string>
@@ -73,21 +72,6 @@ struct digit_grouping {
   }
 };
 
-// What the insertion needs of a stream's locale, whether it groups digits and its decimal point,
-// is remembered in a slot of the stream's iword storage, so that the locale is consulted on the
-// first insertion, not on every one. Imbuing a locale forgets it; copyfmt copies it along with
-// the locale.
-FIXFMT_API int locale_memo_index() noexcept;
-FIXFMT_API void forget_locale(std::ios_base::event event, std::ios_base& ios, int index);
-constexpr long memo_registered = 1;
-constexpr long memo_known = 2;
-constexpr long memo_groups = 4;
-constexpr int memo_point_shift = 8;  // the point's code follows the flags
-
-template <class CharT>
-constexpr bool point_fits_memo = std::is_integral_v<CharT> && sizeof(CharT) <= 4 &&
-                                 sizeof(long) >= 4;
-
 template <class CharT>
 struct locale_facts {
   bool groups = false;
@@ -104,27 +88,74 @@ locale_facts<CharT> read_locale(const std::locale& locale) {
   return facts;
 }
 
-template <class CharT, class Traits>
-locale_facts<CharT> stream_locale(std::basic_ios<CharT, Traits>& ios) {
-  if constexpr (!point_fits_memo<CharT>) {
-    return read_locale<CharT>(ios.getloc());
-  } else {
-    using code = std::make_unsigned_t<CharT>;
-    const int index = locale_memo_index();
-    const long memo = ios.iword(index);
-    if ((memo & memo_known) != 0) {
-      const auto point = static_cast<code>(static_cast<unsigned long>(memo) >> memo_point_shift);
-      return {(memo & memo_groups) != 0, static_cast<CharT>(point)};
-    }
-    if ((memo & memo_registered) == 0) {
-      ios.register_callback(forget_locale, index);
-    }
-    const locale_facts<CharT> facts = read_locale<CharT>(ios.getloc());
-    const auto point = static_cast<unsigned long>(static_cast<code>(facts.point));
-    ios.iword(index) = memo_registered | memo_known | (facts.groups ? memo_groups : 0) |
-                       static_cast<long>(point << memo_point_shift);
-    return facts;
+// Calls `use` with the stream's locale. libstdc++ lends a reference to it (a documented extension);
+// elsewhere it is copied, which costs two atomic updates of its reference count.
+template <class Use>
+auto with_locale(const std::ios_base& ios, Use use) {
+#if defined(__GLIBCXX__)
+  return use(ios._M_getloc());
+#else
+  const std::locale copy = ios.getloc();
+  return use(copy);
+#endif
+}
+
+// What the insertion needs of a stream's locale, whether it groups digits and its decimal point,
+// remembered by each thread for the last locale it saw: the facets are consulted when the locale
+// changes, not on every insertion. The memo is the thread's own, so insertions into one stream
+// from several threads share nothing of fixfmt's.
+//
+// A locale is a handle to shared facets: the same handle bytes are the same locale. The thread
+// keeps a copy of the last locale, which keeps those facets alive, so that a later locale cannot
+// come back with the same bytes while the memo still names them.
+template <class CharT>
+struct locale_memo {
+  unsigned char key[sizeof(std::locale)];  // the bytes of the locale held by `held`
+  locale_facts<CharT> facts;
+  bool known;
+
+  // Constant-initialized: no guard on the common path.
+  static inline thread_local locale_memo last{};
+};
+
+template <class CharT>
+struct held_locale {
+  std::locale locale;
+  ~held_locale() { locale_memo<CharT>::last.known = false; }
+};
+
+// Reads the facts of a locale that is not the one remembered, and remembers it.
+template <class CharT>
+locale_facts<CharT> remember_locale(const std::locale& current) {
+  locale_memo<CharT>& memo = locale_memo<CharT>::last;
+  thread_local held_locale<CharT> held{std::locale::classic()};
+  if (!memo.known || !(held.locale == current)) {
+    memo.facts = read_locale<CharT>(current);
+    held.locale = current;
   }
+  std::memcpy(memo.key, &held.locale, sizeof held.locale);
+  memo.known = true;
+  return memo.facts;
+}
+
+template <class CharT>
+locale_facts<CharT> locale_facts_of(const std::locale& current) {
+  const locale_memo<CharT>& memo = locale_memo<CharT>::last;
+  if (memo.known && std::memcmp(memo.key, &current, sizeof current) == 0) {
+    return memo.facts;
+  }
+  return remember_locale<CharT>(current);
+}
+
+// The stream's locale facts. libstdc++ lends a reference to the stream's locale (a documented
+// extension); elsewhere it is copied, which costs two updates of its reference count.
+template <class CharT>
+locale_facts<CharT> stream_locale(const std::ios_base& ios) {
+#if defined(__GLIBCXX__)
+  return locale_facts_of<CharT>(ios._M_getloc());
+#else
+  return locale_facts_of<CharT>(ios.getloc());
+#endif
 }
 
 }  // namespace detail

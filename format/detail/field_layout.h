@@ -20,10 +20,23 @@ constexpr long long own_integer_width(int decimals, int int_width) noexcept {
   return decimals >= 0 && int_width > 0 ? int_width : 0;
 }
 
-// The width of the record's whole field, integer part, point and decimals, in which a non-finite
-// value is aligned: 0 for none.
-constexpr long long whole_field_width(int decimals, int int_width) noexcept {
-  return decimals >= 0 && int_width >= 0 ? int_width + (decimals > 0 ? 1LL + decimals : 0LL) : 0;
+// The count of decimals written for a record that asks for `decimals`: six when it asks for none.
+constexpr int written_decimals(int decimals) noexcept {
+  return decimals < 0 ? 6 : decimals;
+}
+
+// The width in which a non-finite value is aligned, so that it lines up with the finite values
+// of the same record: the integer part's width `integer_width` (the record's own, or else the
+// caller's) with the point and the decimals, or 1 + decimals for a record whose integer part has
+// a width of 0. 0 for none.
+constexpr long long non_finite_width(int decimals, int int_width,
+                                     long long integer_width) noexcept {
+  const int places = written_decimals(decimals);
+  const long long tail = places > 0 ? 1LL + places : 0LL;
+  if (integer_width > 0) {
+    return integer_width + tail;
+  }
+  return decimals >= 0 && int_width == 0 ? tail : 0;
 }
 
 // How the digits are dressed: what a stream's flags, fill and locale say, or plain defaults.
@@ -73,10 +86,41 @@ void put_decimals(Sink& sink, fixed_decimal& number) {
   }
 }
 
+// A field's padding: what the integer part (or a non-finite value's text) lacks of its width. It
+// goes before the sign (right), between the sign and the rest (internal), or after everything
+// (left), so that it never splits digits from their decimals.
+template <class CharT>
+struct padding {
+  const field_style<CharT>& style;
+  long long count;
+
+  padding(const field_style<CharT>& field, long long length, long long width) noexcept
+      : style(field), count(width > length ? width - length : 0) {}
+
+  // The padding before the rest, with the sign ('\0' for none) in its place.
+  template <class Sink>
+  void put_start(Sink& sink, char sign) const {
+    if (style.adjust == adjustment::right) {
+      sink.put_repeated(style.fill, count);
+    }
+    if (sign != '\0') {
+      sink.put(static_cast<CharT>(sign));
+    }
+    if (style.adjust == adjustment::internal) {
+      sink.put_repeated(style.fill, count);
+    }
+  }
+
+  template <class Sink>
+  void put_end(Sink& sink) const {
+    if (style.adjust == adjustment::left) {
+      sink.put_repeated(style.fill, count);
+    }
+  }
+};
+
 // Writes `number` with its decimals. The sign and the integer part (with the point, when
-// showpoint asks for one and there are no decimals) are padded to `width`; the padding goes
-// before the sign (right), between the sign and the digits (internal), or after the whole
-// number (left), so that it never splits the digits from their decimals.
+// showpoint asks for one and there are no decimals) are padded to `width`.
 template <class Sink, class CharT>
 void write_field(Sink& sink, fixed_decimal& number, const field_style<CharT>& style,
                  long long width) {
@@ -86,18 +130,8 @@ void write_field(Sink& sink, fixed_decimal& number, const field_style<CharT>& st
   const bool point_only = decimals == 0 && style.showpoint;
   const auto size = static_cast<long long>(digits.size());
   const long long separators = style.grouping != nullptr ? style.grouping->separators(size) : 0;
-  const long long length = (sign != '\0') + size + separators + point_only;
-  const long long padding = width > length ? width - length : 0;
-
-  if (style.adjust == adjustment::right) {
-    sink.put_repeated(style.fill, padding);
-  }
-  if (sign != '\0') {
-    sink.put(static_cast<CharT>(sign));
-  }
-  if (style.adjust == adjustment::internal) {
-    sink.put_repeated(style.fill, padding);
-  }
+  const padding<CharT> pad(style, (sign != '\0') + size + separators + point_only, width);
+  pad.put_start(sink, sign);
   put_integer_digits(sink, digits, style);
   if (decimals > 0 || point_only) {
     sink.put(style.point);
@@ -105,9 +139,19 @@ void write_field(Sink& sink, fixed_decimal& number, const field_style<CharT>& st
   if (decimals > 0) {
     put_decimals(sink, number);
   }
-  if (style.adjust == adjustment::left) {
-    sink.put_repeated(style.fill, padding);
-  }
+  pad.put_end(sink);
+}
+
+// Writes an infinity or NaN, `text` as the C library spells it ("inf", "-nan", "+INF"), padded
+// to `width`; a leading sign counts as a number's sign does.
+template <class Sink, class CharT>
+void write_non_finite(Sink& sink, std::string_view text, const field_style<CharT>& style,
+                      long long width) {
+  const char sign = !text.empty() && (text[0] == '-' || text[0] == '+') ? text[0] : '\0';
+  const padding<CharT> pad(style, static_cast<long long>(text.size()), width);
+  pad.put_start(sink, sign);
+  sink.put_ascii(text.substr(sign != '\0' ? 1 : 0));
+  pad.put_end(sink);
 }
 
 }  // namespace detail

@@ -3,9 +3,11 @@
 #define FIXFMT_FORMAT_DETAIL_FIXED_WRITER_H
 
 #include <format/detail/digit_grouping.h>
+#include <format/detail/exceptions.h>
 #include <format/detail/export.h>
 #include <format/detail/field_layout.h>
 #include <format/detail/fixed_decimal.h>
+#include <format/detail/non_finite_text.h>
 #include <format/detail/rounding.h>
 #include <format/detail/stream_sink.h>
 
@@ -17,7 +19,7 @@
 
 // Where the C++ library unwinds cancelled threads with an exception of its own (GNU libstdc++ on
 // POSIX threads), the insertion must let that exception pass.
-#if defined(__GLIBCXX__) && defined(__has_include)
+#if FIXFMT_HAS_EXCEPTIONS && defined(__GLIBCXX__) && defined(__has_include)
 #if __has_include(<cxxabi.h>)
 #include <cxxabi.h>
 #define FIXFMT_HAS_FORCED_UNWIND 1
@@ -59,6 +61,8 @@ field_style<CharT> stream_style(const std::basic_ios<CharT, Traits>& ios, long l
   return style;
 }
 
+#if FIXFMT_HAS_EXCEPTIONS
+
 // Marks the stream bad, without throwing: an exception already on its way is the one to pass on.
 template <class CharT, class Traits>
 void mark_bad(std::basic_ostream<CharT, Traits>& os) {
@@ -99,6 +103,61 @@ FIXFMT_NO_NULL_CHECK void guard_stream(std::basic_ostream<CharT, Traits>& os, Wr
   }
 }
 
+#else
+
+// Without exceptions nothing can be thrown through the insertion: it only runs `write`.
+template <class CharT, class Traits, class Write>
+void guard_stream(std::basic_ostream<CharT, Traits>&, Write write) {
+  write();
+}
+
+#endif
+
+// Writes through the stream's buffer what `write` puts into a sink, as a formatted output function
+// does: nothing on a failed stream, and a stream marked bad when the buffer refuses a write. The
+// integer part's width is the record's own (`own`), or else the one the caller set, which is
+// consumed.
+template <class CharT, class Traits, class Write>
+std::basic_ostream<CharT, Traits>& write_formatted(std::basic_ostream<CharT, Traits>& os,
+                                                   long long own, Write write) {
+  const typename std::basic_ostream<CharT, Traits>::sentry ready(os);
+  if (!ready) {
+    return os;
+  }
+  bool written = true;
+  guard_stream(os, [&] {
+    const long long width = own > 0 ? own : static_cast<long long>(os.width());
+    if (os.width() != 0) {
+      os.width(0);  // consumed; left alone when it is 0, so that insertions from several
+                    // threads write nothing of the stream's state
+    }
+    stream_sink<CharT, Traits> sink(os.rdbuf());
+    write(sink, width);
+    written = sink.flush();
+  });
+  if (!written) {
+    os.setstate(std::ios_base::badbit);
+  }
+  return os;
+}
+
+// Writes an infinity or NaN as the stream's own conversion spells it, but padded here, in the
+// width where the record's finite values would stand.
+template <class CharT, class Traits>
+std::basic_ostream<CharT, Traits>& insert_non_finite(std::basic_ostream<CharT, Traits>& os,
+                                                     const long double& value, int decimals,
+                                                     int int_width) {
+  const long long own = own_integer_width(decimals, int_width);
+  return write_formatted(os, own, [&](stream_sink<CharT, Traits>& sink, long long width) {
+    const std::ios_base::fmtflags flags = os.flags();
+    const non_finite_text text = c_library_text(value, (flags & std::ios_base::uppercase) != 0,
+                                                (flags & std::ios_base::showpos) != 0);
+    const long long whole = non_finite_width(decimals, int_width, width);
+    const digit_grouping<CharT>* const none = nullptr;
+    write_non_finite(sink, text.view(), stream_style(os, whole, CharT('.'), none), whole);
+  });
+}
+
 // Writes `value` with `decimals` places (-1: not requested) and the integer part in a field of
 // `int_width` (-1: no width), rounded by `mode`, as the record's insertion documents.
 template <class CharT, class Traits>
@@ -109,26 +168,12 @@ std::basic_ostream<CharT, Traits>& write_to_stream(std::basic_ostream<CharT, Tra
     return os << value;  // nothing requested: the stream's own conversion and settings
   }
   if (!std::isfinite(value)) {
-    const long long whole = whole_field_width(decimals, int_width);
-    if (whole > 0 && os.good()) {
-      os.width(static_cast<std::streamsize>(whole));
-    }
-    return os << value;
+    return insert_non_finite(os, value, decimals, int_width);
   }
-
-  const typename std::basic_ostream<CharT, Traits>::sentry ready(os);
-  if (!ready) {
-    return os;
-  }
-  bool written = true;
-  guard_stream(os, [&] {
-    const long long own = own_integer_width(decimals, int_width);
-    const long long width = own > 0 ? own : static_cast<long long>(os.width());
-    os.width(0);
-    const int places = decimals < 0 ? 6 : decimals;
-    fixed_decimal number(value, places, mode);
-    stream_sink<CharT, Traits> sink(os.rdbuf());
-    const locale_facts<CharT> locale = stream_locale(os);
+  const long long own = own_integer_width(decimals, int_width);
+  return write_formatted(os, own, [&](stream_sink<CharT, Traits>& sink, long long width) {
+    fixed_decimal number(value, written_decimals(decimals), mode);
+    const locale_facts<CharT> locale = stream_locale<CharT>(os);
     if (locale.groups && number.integer_digits().size() > 1) {
       const digit_grouping<CharT> grouping(os.getloc());
       write_field(sink, number, stream_style(os, width, locale.point, &grouping), width);
@@ -136,12 +181,7 @@ std::basic_ostream<CharT, Traits>& write_to_stream(std::basic_ostream<CharT, Tra
       const digit_grouping<CharT>* const none = nullptr;
       write_field(sink, number, stream_style(os, width, locale.point, none), width);
     }
-    written = sink.flush();
   });
-  if (!written) {
-    os.setstate(std::ios_base::badbit);
-  }
-  return os;
 }
 
 // The standard narrow and wide streams are written by the compiled library; streams of other

@@ -1,0 +1,32 @@
+// Infinities and NaN as the C library's printf writes them: the stream's own conversion goes
+// through it, so its spelling is what a stream writes on this platform.
+#include <format/detail/non_finite_text.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace fixfmt {
+namespace detail {
+
+non_finite_text c_library_text(const long double& value, bool uppercase, bool showpos) noexcept {
+  static constexpr const char* formats[2][2] = {{"%Lg", "%+Lg"}, {"%LG", "%+LG"}};
+  non_finite_text text{};
+  const int size = std::snprintf(text.data, sizeof text.data, formats[uppercase][showpos], value);
+  if (size > 0 && static_cast<std::size_t>(size) < sizeof text.data) {
+    text.size = static_cast<std::size_t>(size);
+    return text;
+  }
+  // A C library that fails here: spell it as C99 does.
+  const char* word = std::isinf(value) ? (uppercase ? "INF" : "inf") : (uppercase ? "NAN" : "nan");
+  std::size_t size_written = 0;
+  if (std::signbit(value) || showpos) {
+    text.data[size_written++] = std::signbit(value) ? '-' : '+';
+  }
+  std::memcpy(text.data + size_written, word, 3);
+  text.size = size_written + 3;
+  return text;
+}
+
+}  // namespace detail
+}  // namespace fixfmt
