@@ -106,8 +106,9 @@ fixed_decimal::fixed_decimal(const long double& value, int decimals, rounding mo
 // most 19 decimals: one 64-bit word each for the integer part, the fraction and the decimals.
 bool fixed_decimal::fits_one_word() noexcept {
   if constexpr (significand_limbs > 2) {
-    return false;
+    return false;  // binary128: more than one word of significand
   }
+  // Here the significand is two limbs (binary_parts.h asserts at least two), read as one word.
   if (parts_.has_low()) {
     return false;  // a double-double whose low double counts
   }

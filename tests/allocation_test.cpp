@@ -22,7 +22,11 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size == 0 ? 1 : size)) {
     return p;
   }
+#if FIXFMT_HAS_EXCEPTIONS
   throw std::bad_alloc();
+#else
+  std::abort();
+#endif
 }
 void* operator new[](std::size_t size) {
   return operator new(size);

@@ -28,7 +28,8 @@
 
 namespace {
 
-#if defined(__GLIBC__) && defined(__GLIBCXX__) && !defined(FIXFMT_TEST_UNDER_ASAN)
+#if defined(__GLIBC__) && defined(__GLIBCXX__) && !defined(FIXFMT_TEST_UNDER_ASAN) && \
+    FIXFMT_HAS_EXCEPTIONS
 
 // Writes straight to a file descriptor, with no buffer: write() is a cancellation point.
 class descriptor_buffer : public std::streambuf {
@@ -127,8 +128,8 @@ TEST(Cancellation, UnwindsThroughABlockedInsertionAndMarksTheStreamBad) {
 #else
 
 TEST(Cancellation, UnwindsThroughABlockedInsertionAndMarksTheStreamBad) {
-  GTEST_SKIP() << "thread cancellation by unwinding is a glibc and libstdc++ matter, and "
-                  "AddressSanitizer cannot follow it";
+  GTEST_SKIP() << "thread cancellation by unwinding is a glibc and libstdc++ matter, needs "
+                  "exceptions, and AddressSanitizer cannot follow it";
 }
 
 #endif

@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -12,6 +15,16 @@
 
 namespace fixfmt_test {
 namespace {
+
+// A fault of the reference itself, not of the code under test.
+[[noreturn]] void reference_fault(const char* what) {
+#if FIXFMT_HAS_EXCEPTIONS
+  throw std::logic_error(what);
+#else
+  std::fprintf(stderr, "exact reference: %s\n", what);
+  std::abort();
+#endif
+}
 
 // A double has at most 1074 fractional bits, so as many decimals print it exactly.
 constexpr int double_exact_decimals = 1074;
@@ -64,7 +77,7 @@ std::string exact_decimal(double value) {
   const auto result = std::to_chars(out.data(), out.data() + out.size(), value,
                                     std::chars_format::fixed, double_exact_decimals);
   if (result.ec != std::errc()) {
-    throw std::runtime_error("to_chars failed");
+    reference_fault("to_chars failed");
   }
   out.resize(static_cast<std::size_t>(result.ptr - out.data()));
   return out;
@@ -96,7 +109,7 @@ std::string subtract_decimal(const std::string& a, const std::string& b) {
     digit = static_cast<char>('0' + d + 10 * borrow);
   }
   if (borrow != 0) {
-    throw std::logic_error("negative difference");
+    reference_fault("negative difference");
   }
   return difference;
 }
@@ -106,12 +119,40 @@ struct binary_term {
   int exponent;              // the term is significand * 2^exponent
 };
 
+binary_term term_of(double part) {
+  int exponent = 0;
+  const double fraction = std::frexp(part, &exponent);  // part = fraction * 2^exponent
+  return {static_cast<std::int64_t>(std::ldexp(fraction, 53)), exponent - 53};
+}
+
+constexpr bool is_double_double =
+    std::numeric_limits<long double>::digits == 106 && sizeof(long double) == 2 * sizeof(double);
+
+// A double-double is read from its bytes, high double first, and not split by arithmetic, so
+// that a split by the same arithmetic as the code under test cannot agree with it by mistake.
+std::vector<binary_term> double_double_terms(long double value) {
+  double parts[2];
+  std::memcpy(parts, &value, sizeof parts);
+  if (static_cast<long double>(parts[0]) + parts[1] != value ||
+      std::fabs(parts[1]) > std::fabs(parts[0])) {
+    reference_fault("a double-double whose bytes are not (high, low)");
+  }
+  std::vector<binary_term> terms = {term_of(parts[0])};
+  if (parts[1] != 0) {
+    terms.push_back(term_of(parts[1]));
+  }
+  return terms;
+}
+
 // Peels a finite long double into doubles, each exact, whatever the long double's format: the
 // nearest double, then the nearest double to what is left, until nothing is. Formats wider than a
 // double's range are first scaled into it (exact: only the exponent changes); a double-double's
-// parts are doubles already and are peeled as they are.
+// parts are its two doubles.
 std::vector<binary_term> peel(long double value, int& scale) {
   scale = 0;
+  if constexpr (is_double_double) {
+    return double_double_terms(value);
+  }
   if (std::numeric_limits<long double>::max_exponent > std::numeric_limits<double>::max_exponent) {
     scale = std::ilogb(value);
     value = std::scalbn(value, -scale);
@@ -119,13 +160,11 @@ std::vector<binary_term> peel(long double value, int& scale) {
   std::vector<binary_term> terms;
   for (int round = 0; value != 0; ++round) {
     if (round == 8) {
-      throw std::runtime_error("the value did not peel into doubles");
+      reference_fault("the value did not peel into doubles");
     }
     const auto part = static_cast<double>(value);
     value -= part;
-    int exponent = 0;
-    const double fraction = std::frexp(part, &exponent);  // part = fraction * 2^exponent
-    terms.push_back({static_cast<std::int64_t>(std::ldexp(fraction, 53)), exponent - 53});
+    terms.push_back(term_of(part));
   }
   return terms;
 }
@@ -190,7 +229,7 @@ bool raises(fixfmt::rounding mode, bool negative, char first, bool rest_zero, ch
     case rounding::floor:
       return negative && !nothing;
   }
-  throw std::logic_error("unknown rounding mode");
+  reference_fault("unknown rounding mode");
 }
 
 }  // namespace

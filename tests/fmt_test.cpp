@@ -62,9 +62,20 @@ TEST(FmtFormatter, PlacesTheTextAsAString) {
 TEST(FmtFormatter, RefusesEveryOtherOption) {
   for (const char* pattern : {"{:.3}", "{:f}", "{:s}", "{:+}", "{:#}", "{:010}", "{:L}", "{:8.2}",
                               "{:8x}", "{:{}.{}}", "{:x<8d}"}) {
+#if FIXFMT_HAS_EXCEPTIONS
     EXPECT_THROW((void)fmt::format(fmt::runtime(pattern), fixed_field(1.5, 8, 2), 3, 4),
                  fmt::format_error)
         << pattern;
+#elif defined(NDEBUG) && FMT_VERSION < 100000
+    // Without exceptions {fmt} reports errors by an assertion, which its release build leaves
+    // out: the options are ignored then.
+    EXPECT_EQ(fmt::format(fmt::runtime(pattern), fixed_field(1.5, 8, 2), 3, 4), "    1.50")
+        << pattern;
+#else
+    // Without exceptions {fmt} reports errors by an assertion, which aborts.
+    EXPECT_DEATH((void)fmt::format(fmt::runtime(pattern), fixed_field(1.5, 8, 2), 3, 4), "")
+        << pattern;
+#endif
   }
 }
 

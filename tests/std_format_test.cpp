@@ -72,10 +72,17 @@ TEST(StdFormatter, RefusesEveryOtherOption) {
   int three = 3;
   for (const char* pattern :
        {"{:.3}", "{:f}", "{:s}", "{:+}", "{:#}", "{:010}", "{:L}", "{:8.2}", "{:8x}", "{:x<8d}"}) {
+#if FIXFMT_HAS_EXCEPTIONS
     EXPECT_THROW((void)std::vformat(pattern, std::make_format_args(f, three)), std::format_error)
         << pattern;
+#else
+    // Without exceptions std::format aborts on a bad format string, and so does the formatter.
+    EXPECT_DEATH((void)std::vformat(pattern, std::make_format_args(f, three)), "") << pattern;
+#endif
   }
+#if FIXFMT_HAS_EXCEPTIONS
   EXPECT_THROW((void)std::vformat(L"{:.3}", std::make_wformat_args(f)), std::format_error);
+#endif
 }
 
 #else

@@ -96,9 +96,11 @@ class limited_buffer : public std::streambuf {
     const auto taken = static_cast<std::streamsize>(std::min<std::size_t>(room_, n));
     text_.append(s, static_cast<std::size_t>(taken));
     room_ -= static_cast<std::size_t>(taken);
+#if FIXFMT_HAS_EXCEPTIONS
     if (taken < n && throws_) {
       throw std::runtime_error("device gone");
     }
+#endif
     return taken;
   }
 
@@ -117,6 +119,8 @@ TEST(FixedFieldStreamState, AShortWriteMarksTheStreamBad) {
     EXPECT_EQ(buffer.text(), std::string("         10.000").substr(0, room));
   }
 }
+
+#if FIXFMT_HAS_EXCEPTIONS  // what the buffer throws
 
 TEST(FixedFieldStreamState, AFailureThrowsWhenTheStreamAsksAndIsRestored) {
   for (const bool buffer_throws : {false, true}) {
@@ -142,6 +146,8 @@ TEST(FixedFieldStreamState, AThrowingBufferOnAQuietStreamOnlyMarksItBad) {
   EXPECT_NO_THROW(os << fixed_field(1.5, 6, 2));
   EXPECT_TRUE(os.bad());
 }
+
+#endif
 
 // Counts flushes, to see the stream's unitbuf and tie rules kept.
 class counting_buffer : public std::stringbuf {

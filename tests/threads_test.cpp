@@ -8,8 +8,8 @@
 #include <cmath>
 #include <iostream>
 #include <mutex>
-#include <streambuf>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <thread>
 #include <vector>

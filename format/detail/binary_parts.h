@@ -22,6 +22,9 @@ constexpr bool is_double_double =
 // The bits of one significand: the whole value's, or each double's of a double-double.
 constexpr int term_digits = is_double_double ? 53 : std::numeric_limits<long double>::digits;
 constexpr int significand_limbs = (term_digits + limb_bits - 1) / limb_bits;
+// Every format has a significand of more than one limb (a double's 53 bits at least): the
+// readers below fill limbs 0 and 1 of it, and the one-word path reads the top two as one word.
+static_assert(significand_limbs >= 2, "a significand of at least 33 bits");
 
 // The scale of the lowest bit that any value can have: the smallest subnormal's.
 constexpr int lowest_scale = is_double_double ? std::numeric_limits<double>::min_exponent - 53
@@ -78,7 +81,7 @@ inline binary_parts x87_parts(const long double& value) noexcept {
   binary_parts parts{};
   parts.negative = (sign_and_exponent & 0x8000) != 0;
   parts.significand[0] = static_cast<limb>(significand);
-  parts.significand[1 % significand_limbs] = static_cast<limb>(significand >> limb_bits);
+  parts.significand[1] = static_cast<limb>(significand >> limb_bits);
   // Subnormals have the exponent field 0 and the scale of the smallest normal numbers.
   parts.scale = (exponent == 0 ? 1 : exponent) - 16383 - 63;
   return parts;
@@ -111,7 +114,7 @@ inline void double_significand(double value, limb* significand, int& scale) noex
     fraction |= std::uint64_t{1} << 52;
   }
   significand[0] = static_cast<limb>(fraction);
-  significand[1 % significand_limbs] = static_cast<limb>(fraction >> limb_bits);
+  significand[1] = static_cast<limb>(fraction >> limb_bits);
   scale = (exponent == 0 ? 1 : exponent) - 1023 - 52;
 }
 

@@ -64,6 +64,22 @@ constexpr bool valid_options(const CharT* begin, const CharT* end) noexcept {
   return p != end && *p == '}';
 }
 
+// The '}' that closes the replacement field whose options start at `begin` (nested "{...}"
+// skipped), or `end`: where parsing goes on once bad options have been reported to a library
+// that, built without exceptions, goes on.
+template <class Iterator>
+constexpr Iterator options_end(Iterator begin, Iterator end) noexcept {
+  int depth = 0;
+  for (; begin != end; ++begin) {
+    if (*begin == '{') {
+      ++depth;
+    } else if (*begin == '}' && depth-- == 0) {
+      break;
+    }
+  }
+  return begin;
+}
+
 }  // namespace detail
 }  // namespace fixfmt
 

@@ -4,21 +4,40 @@
 #ifndef FIXFMT_FORMAT_DETAIL_STD_FORMAT_H
 #define FIXFMT_FORMAT_DETAIL_STD_FORMAT_H
 
+#include <format/detail/exceptions.h>
 #include <format/detail/format_options.h>
 
+#include <cstdlib>
 #include <format>
 #include <string>
 #include <string_view>
 
+namespace fixfmt {
+namespace detail {
+
+// Refuses a format option as std::format refuses one: with a std::format_error, or, built
+// without exceptions, by aborting, as the standard library's own formatters then do. Either
+// is a compile-time error where the format string is checked then.
+[[noreturn]] inline void refuse_format_options() {
+#if FIXFMT_HAS_EXCEPTIONS
+  throw std::format_error("fixfmt::fixed_field takes only fill, alignment and width");
+#else
+  std::abort();
+#endif
+}
+
+}  // namespace detail
+}  // namespace fixfmt
+
 // The format options are fill, alignment and width (a nested "{}" width too); the record's text
-// is placed in them as std::format places a string; any other option is a std::format_error, at
-// compile time where the format string is checked then.
+// is placed in them as std::format places a string; any other option is refused, at compile time
+// where the format string is checked then.
 template <class CharT>
 struct std::formatter<fixfmt::fixed_field, CharT> {
   template <class ParseContext>
   constexpr typename ParseContext::iterator parse(ParseContext& ctx) {
     if (!fixfmt::detail::valid_options(std::to_address(ctx.begin()), std::to_address(ctx.end()))) {
-      throw std::format_error("fixfmt::fixed_field takes only fill, alignment and width");
+      fixfmt::detail::refuse_format_options();
     }
     return text_.parse(ctx);
   }
