@@ -95,10 +95,21 @@ std::vector<long double> random_values(int count, int lowest, int highest) {
   return values;
 }
 
+// A double-double is the sum of two doubles, which may span more than its 106-bit significand;
+// glibc's printf rounds such a value to 106 bits before it converts it, so there it is not the
+// reference (fixfmt's digits are of the exact sum).
+bool c_library_converts_exactly(long double value) {
+  if (limits::digits != 106 || value == 0) {
+    return true;
+  }
+  const long double scaled = std::ldexp(value, limits::digits - 1 - std::ilogb(value));
+  return std::floor(scaled) == scaled;
+}
+
 void expect_as_the_c_library(const std::vector<long double>& values) {
   int mismatches = 0;
   for (const long double value : values) {
-    if (!std::isfinite(value)) {
+    if (!std::isfinite(value) || !c_library_converts_exactly(value)) {
       continue;
     }
     const std::string expected = c_library(value);
@@ -125,6 +136,9 @@ TEST(GeneralNotation, MatchesTheCLibraryOverRandomValues) {
 
 TEST(GeneralNotation, MatchesTheInsertion) {
   for (const long double value : hard_values()) {
+    if (!c_library_converts_exactly(value)) {
+      continue;
+    }
     std::ostringstream stream;
     stream << fixed_field(value, -1, -1);
     ASSERT_EQ(fixfmt::to_string(fixed_field(value, -1, -1)), stream.str())
