@@ -53,7 +53,7 @@ bool read_input(const std::uint8_t* data, std::size_t size, fuzz_input& in) {
   in.flags |= (bits & 16) != 0 ? ios_base::showpoint : ios_base::fmtflags();
   in.flags |= (bits & 32) != 0 ? ios_base::scientific : ios_base::fmtflags();
   in.fill = (bits & 64) != 0 ? '*' : ' ';
-  in.mode = static_cast<fixfmt::rounding>(data[5] % 7);
+  in.mode = fixfmt::rounding_rules[data[5] % std::size(fixfmt::rounding_rules)];
   in.fail_after = -1;
   if (size >= need + 2) {  // optional, so that shorter inputs keep their meaning
     in.wide = (data[6] & 1) != 0;

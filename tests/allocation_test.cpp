@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -90,7 +92,8 @@ TEST(FixedFieldAllocation, InsertionsAllocateNothingOnceTheStreamHasWritten) {
         if ((shape[0] < 0 && shape[1] < 0) || std::isinf(value)) {
           continue;  // written by the stream's own conversion, which may allocate (libc++ does)
         }
-        os << fixed_field(value, shape[0], shape[1], static_cast<fixfmt::rounding>(round % 7));
+        os << fixed_field(value, shape[0], shape[1],
+                          fixfmt::rounding_rules[round % std::size(fixfmt::rounding_rules)]);
         ++written;
       }
     }
@@ -104,8 +107,7 @@ TEST(FixedFieldAllocation, ToCharsAllocatesNothing) {
   static char out[20000];
   const long before = allocations.load();
   long total = 0;
-  for (int round = 0; round < 7; ++round) {
-    const auto mode = static_cast<fixfmt::rounding>(round);
+  for (const fixfmt::rounding mode : fixfmt::rounding_rules) {
     for (const long double v : values) {
       for (const auto& shape : shapes) {
         total += fixfmt::to_chars(out, out + sizeof out, v, shape[1], mode).ptr - out;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -118,7 +120,7 @@ TEST(ToChars, RecordFormsMatchTheStreamOnARandomSample) {
                                      : std::pow(10.0, magnitude(rng)) * (rng() % 2 ? 1 : -1);
     const int width = static_cast<int>(rng() % 40) - 5;
     const int decimals = static_cast<int>(rng() % 30) - 5;
-    const auto mode = static_cast<fixfmt::rounding>(rng() % 7);
+    const auto mode = fixfmt::rounding_rules[rng() % std::size(fixfmt::rounding_rules)];
     const fixed_field record(value, width, decimals, mode);
     const std::string expected = fixfmt_test::written(record);
     char buffer[128];

@@ -228,6 +228,10 @@ bool raises(fixfmt::rounding mode, bool negative, char first, bool rest_zero, ch
       return !negative && !nothing;
     case rounding::floor:
       return negative && !nothing;
+    case rounding::half_ceiling:
+      return above || (tie && !negative);
+    case rounding::half_floor:
+      return above || (tie && negative);
   }
   reference_fault("unknown rounding mode");
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <cmath>
 #include <limits>
 #include <random>
@@ -29,7 +31,7 @@ std::vector<fixed_field> sample_records() {
   for (int i = 0; i < 3000; ++i) {
     const double value = std::pow(10.0, magnitude(rng)) * (i % 3 == 0 ? -1 : 1);
     records.emplace_back(value, static_cast<int>(rng() % 30) - 3, static_cast<int>(rng() % 25) - 3,
-                         static_cast<fixfmt::rounding>(rng() % 7));
+                         fixfmt::rounding_rules[rng() % std::size(fixfmt::rounding_rules)]);
   }
   return records;
 }

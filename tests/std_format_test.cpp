@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <cmath>
 #include <limits>
 #include <random>
@@ -38,7 +40,7 @@ TEST(StdFormatter, WritesTheRecordsText) {
   for (int i = 0; i < 3000; ++i) {
     records.emplace_back(std::pow(10.0, magnitude(rng)) * (i % 3 == 0 ? -1 : 1),
                          static_cast<int>(rng() % 30) - 3, static_cast<int>(rng() % 25) - 3,
-                         static_cast<fixfmt::rounding>(rng() % 7));
+                         fixfmt::rounding_rules[rng() % std::size(fixfmt::rounding_rules)]);
   }
   for (const fixed_field& f : records) {
     const std::string text = fixfmt::to_string(f);

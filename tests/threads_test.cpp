@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <cmath>
 #include <iostream>
 #include <mutex>
@@ -26,8 +28,9 @@ std::string write_records(int seed) {
     std::ostringstream os;
     for (int i = 0; i < 100; ++i) {
       const double value = std::ldexp(1.0 + seed + i * 0.37, (i % 40) - 20) * (i % 3 ? 1 : -1);
-      os << fixed_field(value, 15, i % 9, static_cast<fixfmt::rounding>(i % 7)) << ' '
-         << fixed_field(value, 0, 30 + i % 50) << '\n';
+      os << fixed_field(value, 15, i % 9,
+                        fixfmt::rounding_rules[i % std::size(fixfmt::rounding_rules)])
+         << ' ' << fixed_field(value, 0, 30 + i % 50) << '\n';
     }
     all += os.str();
     all += fixfmt::to_string(fixed_field(seed * 0.125, 8, 2));

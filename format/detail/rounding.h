@@ -14,9 +14,48 @@ enum class rounding {
   away_from_zero,  // any non-zero rest raises the magnitude
   ceiling,         // toward plus infinity
   floor,           // toward minus infinity
+  half_ceiling,    // to the nearest; ties toward plus infinity
+  half_floor,      // to the nearest; ties toward minus infinity
+  // A rule added here goes into rounding_rules below as well.
 };
 
+// Every rule, in the order of the enumeration: what tests, fuzzing and benchmarks go through.
+inline constexpr rounding rounding_rules[] = {
+    rounding::half_up,     rounding::half_even,      rounding::half_down,
+    rounding::toward_zero, rounding::away_from_zero, rounding::ceiling,
+    rounding::floor,       rounding::half_ceiling,   rounding::half_floor};
+
 namespace detail {
+
+// Whether `rule` is one of the rules. The switch has no default, so that -Wswitch names a rule
+// that is missing here.
+constexpr bool is_rule(rounding rule) noexcept {
+  switch (rule) {
+    case rounding::half_up:
+    case rounding::half_even:
+    case rounding::half_down:
+    case rounding::toward_zero:
+    case rounding::away_from_zero:
+    case rounding::ceiling:
+    case rounding::floor:
+    case rounding::half_ceiling:
+    case rounding::half_floor:
+      return true;
+  }
+  return false;
+}
+
+// rounding_rules holds every rule, in order, and nothing after them is a rule.
+constexpr bool lists_every_rule() noexcept {
+  int index = 0;
+  for (const rounding rule : rounding_rules) {
+    if (static_cast<int>(rule) != index++) {
+      return false;
+    }
+  }
+  return !is_rule(static_cast<rounding>(index));
+}
+static_assert(lists_every_rule(), "rounding_rules must list every rule of the enumeration");
 
 // What is left past the last decimal written, as a fraction of one unit of that decimal.
 enum class remainder { zero, below_half, half, above_half };
@@ -39,6 +78,10 @@ constexpr bool rounds_up(rounding mode, bool negative, remainder rest, bool odd)
       return rest != remainder::zero && !negative;
     case rounding::floor:
       return rest != remainder::zero && negative;
+    case rounding::half_ceiling:
+      return rest > remainder::half || (rest == remainder::half && !negative);
+    case rounding::half_floor:
+      return rest > remainder::half || (rest == remainder::half && negative);
   }
   return rest >= remainder::half;
 }
