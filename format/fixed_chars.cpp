@@ -27,8 +27,8 @@ std::string_view portable_spelling(const long double& value) noexcept {
 
 template <class Sink>
 void write_number(Sink& sink, const long double& value, int decimals, long long width,
-                  rounding mode) {
-  detail::fixed_decimal number(value, detail::written_decimals(decimals), mode);
+                  rounding mode, digits_from source) {
+  detail::fixed_decimal number(value, detail::written_decimals(decimals), mode, source);
   detail::write_field(sink, number, detail::field_style<char>(), width);
 }
 
@@ -46,7 +46,7 @@ void write_record(Sink& sink, const fixed_field& field) {
     sink.put_ascii(detail::general_notation(field.value).view());  // the stream's own conversion
   } else {
     const long long width = detail::own_integer_width(field.decimals, field.int_width);
-    write_number(sink, field.value, field.decimals, width, field.mode);
+    write_number(sink, field.value, field.decimals, width, field.mode, field.source);
   }
 }
 
@@ -57,19 +57,29 @@ std::to_chars_result finish(const detail::range_sink& sink, char* last) noexcept
   return {sink.next(), std::errc()};
 }
 
-}  // namespace
-
-std::to_chars_result to_chars(char* first, char* last, long double value, int decimals,
-                              rounding mode) noexcept {
+std::to_chars_result value_to_chars(char* first, char* last, const long double& value, int decimals,
+                                    rounding mode, digits_from source) noexcept {
   detail::range_sink sink(first, last);
   if (!std::isfinite(value)) {
     sink.put_ascii(portable_spelling(value));
   } else if (decimals >= 0 && decimals >= last - first) {
     return {last, std::errc::value_too_large};  // no room for a digit, the point and decimals
   } else {
-    write_number(sink, value, decimals, 0, mode);
+    write_number(sink, value, decimals, 0, mode, source);
   }
   return finish(sink, last);
+}
+
+}  // namespace
+
+std::to_chars_result to_chars(char* first, char* last, long double value, int decimals,
+                              rounding mode) noexcept {
+  return value_to_chars(first, last, value, decimals, mode, digits_from::exact);
+}
+
+std::to_chars_result to_chars(char* first, char* last, written_number number, int decimals,
+                              rounding mode) noexcept {
+  return value_to_chars(first, last, number.value, decimals, mode, number.source);
 }
 
 std::to_chars_result to_chars(char* first, char* last, const fixed_field& field) noexcept {

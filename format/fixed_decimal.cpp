@@ -1,5 +1,7 @@
 #include <format/detail/fixed_decimal.h>
 
+#include <format/detail/shortest_decimal.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -84,6 +86,23 @@ wide_product multiply(std::uint64_t a, std::uint64_t b) noexcept {
 
 fixed_decimal::fixed_decimal(const long double& value, int decimals, rounding mode) noexcept
     : parts_(split(value)), decimals_(decimals), mode_(mode) {
+  round_binary();
+}
+
+fixed_decimal::fixed_decimal(const long double& value, int decimals, rounding mode,
+                             digits_from source) noexcept
+    : parts_(split(value)), decimals_(decimals), mode_(mode) {
+  if (source != digits_from::exact) {
+    decimal_digits number;
+    if (shortest_decimal(value, source, number)) {
+      round_decimal(number);
+      return;
+    }
+  }
+  round_binary();
+}
+
+void fixed_decimal::round_binary() noexcept {
   if (fits_one_word()) {
     return;
   }
@@ -100,6 +119,68 @@ fixed_decimal::fixed_decimal(const long double& value, int decimals, rounding mo
     }
   }
   make_integer_digits(carry);
+}
+
+// Rounds a short decimal at `decimals_` places. Its digits stand at the places exponent,
+// exponent - 1, ...; those below the last decimal are dropped, and decide the rounding.
+void fixed_decimal::round_decimal(decimal_digits& number) noexcept {
+  // The count of digits kept: those at the places of the last decimal and up.
+  const long long kept = number.count == 0 ? 0 : number.exponent + 1LL + decimals_;
+  if (kept < number.count) {
+    const char first = kept >= 0 ? number.digits[static_cast<std::size_t>(kept)] : '0';
+    bool more = kept < 0;  // all the digits lie past the first dropped place
+    for (long long i = kept >= 0 ? kept + 1 : 0; i < number.count && !more; ++i) {
+      more = number.digits[i] != '0';
+    }
+    const remainder rest = first > '5' || (first == '5' && more) ? remainder::above_half
+                           : first == '5'                        ? remainder::half
+                           : first != '0' || more                ? remainder::below_half
+                                                                 : remainder::zero;
+    const bool odd = kept > 0 && (number.digits[static_cast<std::size_t>(kept - 1)] - '0') % 2 != 0;
+    number.count = kept > 0 ? static_cast<int>(kept) : 0;
+    if (detail::rounds_up(mode_, number.negative, rest, odd)) {
+      if (number.count == 0) {
+        number.digits[0] = '1';  // one unit of the last decimal
+        number.count = 1;
+        number.exponent = -decimals_;  // a unit of the last decimal
+      } else {
+        raise_last_digit(number);
+      }
+    }
+  }
+  // The integer part: the digits at places 0 and up, then zeros down to place 0.
+  char* const end = integer_ + integer_size;
+  if (number.count == 0 || number.exponent < 0) {
+    integer_begin_ = integer_size - 1;
+    *(end - 1) = '0';
+  } else {
+    const int whole = std::min(number.count, number.exponent + 1);
+    integer_begin_ = integer_size - (number.exponent + 1);
+    std::memcpy(integer_ + integer_begin_, number.digits, static_cast<std::size_t>(whole));
+    std::memset(integer_ + integer_begin_ + whole, '0',
+                static_cast<std::size_t>(number.exponent + 1 - whole));
+  }
+  // The decimals: the digits below place 0, after as many zeros as stand before them.
+  const int first_fraction = number.count == 0 ? 0 : std::max(0, number.exponent + 1);
+  decimal_fraction_size_ = std::max(0, number.count - first_fraction);
+  decimal_fraction_offset_ = number.count == 0 ? 0 : std::max(0, -number.exponent - 1);
+  std::memcpy(decimal_fraction_, number.digits + first_fraction,
+              static_cast<std::size_t>(decimal_fraction_size_));
+  plan_ = plan::decimal;
+  if (decimals_ <= cache_size) {
+    put_fraction(cache_, 0, decimals_);
+    plan_ = plan::cached;
+  }
+}
+
+// Writes the decimals [first, first + count) of a rounded short decimal.
+void fixed_decimal::put_fraction(char* out, int first, int count) const noexcept {
+  for (int i = 0; i < count; ++i) {
+    const long long index = first + i - decimal_fraction_offset_;
+    out[i] = index >= 0 && index < decimal_fraction_size_
+                 ? decimal_fraction_[static_cast<std::size_t>(index)]
+                 : '0';
+  }
 }
 
 // The common case of an integer part below 2^64 and a fraction of at most 64 bits, rounded to at
@@ -363,6 +444,10 @@ std::size_t fixed_decimal::next_decimals(char* out, std::size_t capacity) noexce
   written_ += count;
   if (plan_ == plan::cached) {
     std::memcpy(out, cache_ + first, static_cast<std::size_t>(count));
+    return static_cast<std::size_t>(count);
+  }
+  if (plan_ == plan::decimal) {
+    put_fraction(out, first, count);
     return static_cast<std::size_t>(count);
   }
   if (plan_ == plan::exact || first <= last_kept_) {

@@ -3,6 +3,8 @@
 #define FIXFMT_FORMAT_DETAIL_FIXED_DECIMAL_H
 
 #include <format/detail/binary_parts.h>
+#include <format/detail/decimal_digits.h>
+#include <format/detail/digits_from.h>
 #include <format/detail/export.h>
 #include <format/detail/rounding.h>
 
@@ -25,6 +27,11 @@ class fixed_decimal {
   // `value` must be finite. `decimals` must be 0 or more.
   FIXFMT_API fixed_decimal(const long double& value, int decimals,
                            rounding mode = rounding::half_up) noexcept;
+
+  // The same, rounded from the digits that `source` names: the exact binary value, or the
+  // shortest decimal that reads back as the value in its own format (past its digits, zeros).
+  FIXFMT_API fixed_decimal(const long double& value, int decimals, rounding mode,
+                           digits_from source) noexcept;
 
   fixed_decimal(const fixed_decimal&) = delete;
   fixed_decimal& operator=(const fixed_decimal&) = delete;
@@ -65,8 +72,13 @@ class fixed_decimal {
   // by a first pass that only finds where a carry stops, and a second that writes.
   static constexpr int cache_size = 64;
 
-  enum class plan { exact, cached, two_pass };
+  // How the decimals are handed out: generated from the binary fraction (exact: as they come;
+  // two_pass: with the carry of a round up), all from the cache, or from a rounded short decimal.
+  enum class plan { exact, cached, two_pass, decimal };
 
+  void round_binary() noexcept;
+  void round_decimal(decimal_digits& number) noexcept;
+  void put_fraction(char* out, int first, int count) const noexcept;
   bool fits_one_word() noexcept;
   void load() noexcept;
   void add_term(const limb* significand, int scale, bool subtract, int used) noexcept;
@@ -103,6 +115,12 @@ class fixed_decimal {
   char integer_[integer_size];
   int integer_begin_ = integer_size;
   char cache_[cache_size];
+
+  // plan::decimal: the rounded decimal's digits below the point, which follow
+  // decimal_fraction_offset_ zeros; then zeros.
+  char decimal_fraction_[decimal_capacity + 1];
+  int decimal_fraction_size_ = 0;
+  long long decimal_fraction_offset_ = 0;
 };
 
 }  // namespace detail

@@ -163,7 +163,8 @@ std::basic_ostream<CharT, Traits>& insert_non_finite(std::basic_ostream<CharT, T
 template <class CharT, class Traits>
 std::basic_ostream<CharT, Traits>& write_to_stream(std::basic_ostream<CharT, Traits>& os,
                                                    const long double& value, int decimals,
-                                                   int int_width, rounding mode) {
+                                                   int int_width, rounding mode,
+                                                   digits_from source) {
   if (decimals < 0 && int_width < 0) {
     return os << value;  // nothing requested: the stream's own conversion and settings
   }
@@ -172,7 +173,7 @@ std::basic_ostream<CharT, Traits>& write_to_stream(std::basic_ostream<CharT, Tra
   }
   const long long own = own_integer_width(decimals, int_width);
   return write_formatted(os, own, [&](stream_sink<CharT, Traits>& sink, long long width) {
-    fixed_decimal number(value, written_decimals(decimals), mode);
+    fixed_decimal number(value, written_decimals(decimals), mode, source);
     const locale_facts<CharT> locale = stream_locale<CharT>(os);
     if (locale.groups && number.integer_digits().size() > 1) {
       const digit_grouping<CharT> grouping(os.getloc());
@@ -187,15 +188,15 @@ std::basic_ostream<CharT, Traits>& write_to_stream(std::basic_ostream<CharT, Tra
 // The standard narrow and wide streams are written by the compiled library; streams of other
 // character types by the template, compiled where they are used.
 FIXFMT_API std::ostream& write_fixed(std::ostream& os, const long double& value, int decimals,
-                                     int int_width, rounding mode);
+                                     int int_width, rounding mode, digits_from source);
 FIXFMT_API std::wostream& write_fixed(std::wostream& os, const long double& value, int decimals,
-                                      int int_width, rounding mode);
+                                      int int_width, rounding mode, digits_from source);
 
 template <class CharT, class Traits>
 std::basic_ostream<CharT, Traits>& write_fixed(std::basic_ostream<CharT, Traits>& os,
                                                const long double& value, int decimals,
-                                               int int_width, rounding mode) {
-  return write_to_stream(os, value, decimals, int_width, mode);
+                                               int int_width, rounding mode, digits_from source) {
+  return write_to_stream(os, value, decimals, int_width, mode, source);
 }
 
 }  // namespace detail

@@ -1,0 +1,39 @@
+// A short decimal number: a few significant digits and the place of the first one. The engine
+// rounds a binary value to such a number of significant digits, and writes such a number in
+// fixed notation, rounded again.
+#ifndef FIXFMT_FORMAT_DETAIL_DECIMAL_DIGITS_H
+#define FIXFMT_FORMAT_DETAIL_DECIMAL_DIGITS_H
+
+#include <format/detail/binary_parts.h>
+#include <format/detail/rounding.h>
+
+#include <limits>
+
+namespace fixfmt {
+namespace detail {
+
+// The most significant digits kept: enough for the shortest decimal of any value of the IEEE
+// formats (36 for binary128); a double-double's two doubles may lie far apart and need many more.
+constexpr int decimal_capacity = is_double_double ? 800 : 40;
+
+// |value| = 0.d1 d2 ... dn * 10^(exponent + 1): digits[0] stands at the place 10^exponent.
+struct decimal_digits {
+  char digits[decimal_capacity + 1];  // no leading zero; one more for a carry
+  int count;                          // 0 for zero
+  int exponent;
+  bool negative;
+};
+
+// The finite, non-zero `value` rounded to `precision` significant digits (1 to decimal_capacity)
+// by `mode`, from its exact binary value; trailing zeros are kept. Returns what was dropped.
+remainder round_significant(const long double& value, int precision, rounding mode,
+                            decimal_digits& out) noexcept;
+
+// Adds one unit of the last digit of a non-empty `number`; a carry out of the first digit makes
+// it 10...0, one place up.
+void raise_last_digit(decimal_digits& number) noexcept;
+
+}  // namespace detail
+}  // namespace fixfmt
+
+#endif  // FIXFMT_FORMAT_DETAIL_DECIMAL_DIGITS_H
