@@ -1,0 +1,309 @@
+// Rounding as written: the shortest decimal that reads back as a float, double or long double,
+// rounded by every rule, against that decimal rounded by the independent decimal-string
+// reference; and the shortest long double digits themselves.
+#include <format/fixed_field>
+
+#include <format/detail/shortest_decimal.h>
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "exact_reference.h"
+#include "written.h"
+
+namespace {
+
+using fixfmt::as_written;
+using fixfmt::fixed_field;
+using fixfmt::rounding;
+using fixfmt_test::written;
+
+constexpr std::size_t rule_count = std::size(fixfmt::rounding_rules);
+
+template <class Number>
+std::string chars_of(Number number, int decimals, rounding mode = rounding::half_up) {
+  std::string out(decimals + 400, '\0');
+  const auto result = fixfmt::to_chars(&out[0], &out[0] + out.size(), number, decimals, mode);
+  out.resize(result.ec == std::errc() ? static_cast<std::size_t>(result.ptr - out.data()) : 0);
+  return out;
+}
+
+struct hand_case {
+  double value;
+  int decimals;
+  // What each rule writes, in the order of fixfmt::rounding_rules.
+  std::array<const char*, rule_count> expected;
+};
+
+// Written ties (1.005, 8.345, 9.995) are ties here, though their doubles lie off them.
+const hand_case hand_cases[] = {
+    // half_up, half_even, half_down, toward_zero, away_from_zero, ceiling, floor, half_ceiling,
+    // half_floor
+    {1.005, 2, {"1.01", "1.00", "1.00", "1.00", "1.01", "1.01", "1.00", "1.01", "1.00"}},
+    {-1.005, 2, {"-1.01", "-1.00", "-1.00", "-1.00", "-1.01", "-1.00", "-1.01", "-1.00", "-1.01"}},
+    {2.675, 2, {"2.68", "2.68", "2.67", "2.67", "2.68", "2.68", "2.67", "2.68", "2.67"}},
+    {0.175, 2, {"0.18", "0.18", "0.17", "0.17", "0.18", "0.18", "0.17", "0.18", "0.17"}},
+    {8.345, 2, {"8.35", "8.34", "8.34", "8.34", "8.35", "8.35", "8.34", "8.35", "8.34"}},
+    {-2.5, 0, {"-3", "-2", "-2", "-2", "-3", "-2", "-3", "-2", "-3"}},
+    {9.995, 2, {"10.00", "10.00", "9.99", "9.99", "10.00", "10.00", "9.99", "10.00", "9.99"}},
+    {-9.995,
+     2,
+     {"-10.00", "-10.00", "-9.99", "-9.99", "-10.00", "-9.99", "-10.00", "-9.99", "-10.00"}},
+    {0.1,
+     20,
+     {"0.10000000000000000000", "0.10000000000000000000", "0.10000000000000000000",
+      "0.10000000000000000000", "0.10000000000000000000", "0.10000000000000000000",
+      "0.10000000000000000000", "0.10000000000000000000", "0.10000000000000000000"}},
+    {1e23,
+     0,
+     {"100000000000000000000000", "100000000000000000000000", "100000000000000000000000",
+      "100000000000000000000000", "100000000000000000000000", "100000000000000000000000",
+      "100000000000000000000000", "100000000000000000000000", "100000000000000000000000"}},
+    {0.001, 2, {"0.00", "0.00", "0.00", "0.00", "0.01", "0.01", "0.00", "0.00", "0.00"}},
+    {-0.001, 2, {"-0.00", "-0.00", "-0.00", "-0.00", "-0.01", "-0.00", "-0.01", "-0.00", "-0.00"}},
+    {0.5, 0, {"1", "0", "0", "0", "1", "1", "0", "1", "0"}},
+    {-0.0, 1, {"-0.0", "-0.0", "-0.0", "-0.0", "-0.0", "-0.0", "-0.0", "-0.0", "-0.0"}},
+    {123.0,
+     2,
+     {"123.00", "123.00", "123.00", "123.00", "123.00", "123.00", "123.00", "123.00", "123.00"}},
+};
+
+TEST(AsWritten, WritesTheHandCasesByEveryRule) {
+  for (const hand_case& c : hand_cases) {
+    for (std::size_t m = 0; m < rule_count; ++m) {
+      const rounding mode = fixfmt::rounding_rules[m];
+      EXPECT_EQ(chars_of(as_written(c.value), c.decimals, mode), c.expected[m])
+          << c.value << " with " << c.decimals << " decimals, rule " << m;
+      EXPECT_EQ(written(fixed_field(as_written(c.value), 0, c.decimals, mode)), c.expected[m])
+          << c.value << " with " << c.decimals << " decimals, rule " << m;
+    }
+  }
+}
+
+TEST(AsWritten, IsTheOptInAndTheRecordKeepsItsShape) {
+  EXPECT_EQ(chars_of(1.005L, 2), "1.00");  // the exact default
+  EXPECT_EQ(written(fixed_field(as_written(1.005), 8, 2)), "    1.01");
+  EXPECT_EQ(fixfmt::to_string(fixed_field(as_written(2.675f), 0, 2)), "2.68");
+  constexpr fixed_field record(as_written(1.005), 15, 3, rounding::half_even);
+  static_assert(record.decimals == 3 && record.int_width == 11);
+  static_assert(record.source == fixfmt::digits_from::shortest_double);
+  static_assert(fixed_field(1.0, 5, 2).source == fixfmt::digits_from::exact);
+  // Non-finite values, and records with nothing requested, are written as ever.
+  EXPECT_EQ(chars_of(as_written(-std::numeric_limits<double>::infinity()), 2), "-inf");
+  EXPECT_EQ(written(fixed_field(as_written(std::numeric_limits<double>::quiet_NaN()), 6, 1)),
+            "   nan");
+  EXPECT_EQ(written(fixed_field(as_written(9.9999), -1, -1)), "9.9999");
+}
+
+// The decimal `digits` * 10^(exponent - count + 1) as "I.FFF", for the reference's rounding.
+std::string plain(const std::string& digits, int exponent) {
+  const int whole = exponent + 1;
+  if (whole <= 0) {
+    return "0." + std::string(static_cast<std::size_t>(-whole), '0') + digits;
+  }
+  if (static_cast<std::size_t>(whole) >= digits.size()) {
+    return digits + std::string(whole - digits.size(), '0');
+  }
+  return digits.substr(0, whole) + "." + digits.substr(whole);
+}
+
+// The shortest decimal of a float or double as std::to_chars writes it, made plain.
+template <class Float>
+std::string shortest_plain(Float value) {
+  char text[64];
+  const auto result =
+      std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific);
+  const std::string scientific(text, result.ptr);
+  const std::size_t e = scientific.find('e');
+  std::string digits = scientific.substr(0, e);
+  if (digits.size() > 1) {
+    digits.erase(1, 1);  // the point
+  }
+  return plain(digits, std::atoi(scientific.c_str() + e + 1));
+}
+
+// Values written with few decimals (k / 10^n), written ties (x.xx5), and random bit patterns of
+// every magnitude, subnormals included, with counts of decimals up to 400.
+template <class Float, class Bits>
+std::vector<std::pair<Float, int>> sample(int size, std::uint64_t seed) {
+  std::mt19937_64 rng(seed);
+  std::vector<std::pair<Float, int>> cases;
+  const auto sign = [&](Float v) { return rng() % 2 ? v : -v; };
+  for (int i = 0; i < size; ++i) {
+    const int n = 1 + static_cast<int>(rng() % 6);
+    const auto k = static_cast<Float>(rng() % 1000000);
+    cases.push_back({sign(k / static_cast<Float>(std::pow(10.0, n))), static_cast<int>(rng() % 8)});
+    const auto tie = static_cast<Float>((rng() % 100000) * 10 + 5);
+    cases.push_back({sign(tie / static_cast<Float>(std::pow(10.0, n + 1))), n});
+    Bits bits = static_cast<Bits>(rng());
+    Float random;
+    std::memcpy(&random, &bits, sizeof random);
+    if (std::isfinite(random)) {
+      const int decimals =
+          i % 40 == 0 ? static_cast<int>(rng() % 401) : static_cast<int>(rng() % 25);
+      cases.push_back({random, decimals});
+    }
+  }
+  return cases;
+}
+
+template <class Float>
+void expect_as_the_reference(const std::vector<std::pair<Float, int>>& cases) {
+  int mismatches = 0;
+  for (const auto& [value, decimals] : cases) {
+    const std::string shortest = shortest_plain(value);
+    const bool negative = std::signbit(value);
+    for (const rounding mode : fixfmt::rounding_rules) {
+      const std::string expected =
+          (negative ? "-" : "") + fixfmt_test::round_exact(shortest, decimals, mode, negative);
+      const std::string actual = chars_of(as_written(value), decimals, mode);
+      if (actual != expected && ++mismatches <= 10) {
+        ADD_FAILURE() << std::hexfloat << value << " with " << decimals << " decimals, rule "
+                      << static_cast<int>(mode) << "\n  wrote    " << actual.substr(0, 120)
+                      << "\n  expected " << expected.substr(0, 120);
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST(AsWritten, MatchesTheReferenceForDoubles) {
+  expect_as_the_reference(sample<double, std::uint64_t>(1500, 1005));
+}
+
+TEST(AsWritten, MatchesTheReferenceForFloats) {
+  expect_as_the_reference(sample<float, std::uint32_t>(1500, 2675));
+}
+
+TEST(AsWritten, TheInsertionAndTheRecordFormsAgreeWithTheValueForm) {
+  for (const auto& [value, decimals] : sample<double, std::uint64_t>(300, 175)) {
+    for (const rounding mode : fixfmt::rounding_rules) {
+      const fixed_field record(as_written(value), 0, decimals, mode);
+      const std::string expected = chars_of(as_written(value), decimals, mode);
+      ASSERT_EQ(written(record), expected) << std::hexfloat << value;
+      ASSERT_EQ(fixfmt::to_string(record), expected) << std::hexfloat << value;
+    }
+  }
+}
+
+// The digits of fixfmt's shortest long double, as "d...d" and the place of the first.
+std::string shortest_long_double(long double value, int& exponent) {
+  fixfmt::detail::decimal_digits digits{};
+  EXPECT_TRUE(
+      fixfmt::detail::shortest_decimal(value, fixfmt::digits_from::shortest_long_double, digits));
+  exponent = digits.exponent;
+  return std::string(digits.digits, static_cast<std::size_t>(digits.count));
+}
+
+std::vector<long double> long_double_sample(int size) {
+  using limits = std::numeric_limits<long double>;
+  std::mt19937_64 rng(4932);
+  std::uniform_int_distribution<int> exponents(limits::min_exponent - limits::digits,
+                                               limits::max_exponent - 1);
+  std::vector<long double> values = {
+      limits::max(), limits::min(), limits::denorm_min(), 1.005L, 0.1L, 2.675L, 1e23L, 1.0L};
+  for (int i = 0; i < size; ++i) {
+    long double significand = 0.5L + static_cast<long double>(rng() >> 11) * 0x1p-54L;
+    significand += static_cast<long double>(rng() >> 11) * 0x1p-107L;
+    const int exponent = i % 2 ? exponents(rng) : static_cast<int>(rng() % 200) - 100;
+    values.push_back(std::ldexp(significand, exponent));
+  }
+  return values;
+}
+
+// The integer `digits` rounded to its first `count` digits, ties to even (count < size).
+std::string round_integer(const std::string& digits, std::size_t count) {
+  std::string kept = digits.substr(0, count);
+  const bool rest = digits.find_first_not_of('0', count + 1) != std::string::npos;
+  const char first = digits[count];
+  if (first > '5' || (first == '5' && (rest || (kept.back() - '0') % 2 != 0))) {
+    std::size_t i = kept.size();
+    while (i > 0 && kept[i - 1] == '9') {
+      kept[--i] = '0';
+    }
+    if (i == 0) {
+      kept.insert(kept.begin(), '1');
+      kept.pop_back();
+    } else {
+      ++kept[i - 1];
+    }
+  }
+  return kept;
+}
+
+// Where the C++ library has an exact shortest conversion of its own long double (libstdc++ on
+// x87 and binary128), fixfmt's digits are the same; but for whole numbers, where libstdc++ keeps
+// the leading digits of the exact value rather than the nearest ones: there fixfmt's are the
+// nearest of the same length.
+TEST(AsWritten, TheShortestLongDoubleIsTheLibrarysWhereItHasOne) {
+#if defined(__GLIBCXX__)
+  if (std::numeric_limits<long double>::digits == 106) {
+    GTEST_SKIP() << "a double-double's shortest decimal has no fixed definition";
+  }
+  int whole_differences = 0;
+  for (const long double value : long_double_sample(3000)) {
+    char text[128];
+    auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+    const std::string scientific(text, result.ptr);
+    const std::size_t e = scientific.find('e');
+    std::string digits = scientific.substr(0, e);
+    if (digits.size() > 1) {
+      digits.erase(1, 1);
+    }
+    int exponent = 0;
+    const std::string mine = shortest_long_double(value, exponent);
+    ASSERT_EQ(exponent, std::atoi(scientific.c_str() + e + 1)) << scientific;
+    if (mine != digits && std::floor(value) == value && mine.size() == digits.size()) {
+      char whole[5000];
+      result = std::to_chars(whole, whole + sizeof whole, value, std::chars_format::fixed, 0);
+      ASSERT_EQ(mine, round_integer(std::string(whole, result.ptr), mine.size())) << scientific;
+      ++whole_differences;
+      continue;
+    }
+    ASSERT_EQ(mine, digits) << scientific;
+  }
+  EXPECT_LT(whole_differences, 30);
+#else
+  GTEST_SKIP() << "only libstdc++'s long double conversion is a reference here";
+#endif
+}
+
+// On every platform: the digits read back as the value, and no fewer do (the nearest decimal of
+// one digit fewer does not, nor the one on the value's other side).
+TEST(AsWritten, TheShortestLongDoubleReadsBackAndIsShortest) {
+  const std::vector<long double> values = long_double_sample(400);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const long double value = values[i];
+    int exponent = 0;
+    const std::string digits = shortest_long_double(value, exponent);
+    const auto read = [&](const std::string& d, int place) {
+      const std::string text = d + "e" + std::to_string(place - static_cast<int>(d.size()) + 1);
+      return std::strtold(text.c_str(), nullptr);
+    };
+    ASSERT_EQ(read(digits, exponent), value) << digits << "e" << exponent;
+    if (digits.size() > 1 && std::abs(std::ilogb(value)) < 120) {
+      // The two decimals of one digit fewer around the value, from its exact expansion (which
+      // the reference works out slowly for huge and tiny values).
+      const std::string exact = fixfmt_test::exact_decimal_long(value);
+      const int decimals = static_cast<int>(digits.size()) - 2 - exponent;
+      if (decimals >= 0) {
+        for (const rounding mode : {rounding::toward_zero, rounding::away_from_zero}) {
+          const std::string shorter = fixfmt_test::round_exact(exact, decimals, mode, false);
+          EXPECT_NE(std::strtold(shorter.c_str(), nullptr), value) << shorter;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
