@@ -67,8 +67,9 @@ bool round_trips_at(const long double& magnitude, int precision, decimal_digits&
   decimal_digits below;
   const remainder rest = round_significant(magnitude, precision, rounding::toward_zero, below);
   if (rest == remainder::zero) {
-    out = below;  // exactly p digits
-    return true;
+    out = below;  // exactly p digits, which a double-double whose doubles lie far apart may
+                  // still not read back as
+    return reads_back(out, magnitude);
   }
   decimal_digits above = below;
   raise_last_digit(above);

@@ -1,6 +1,7 @@
 // libFuzzer target: any long double, width, count of decimals, rounding rule and a few stream
-// flags, on narrow or wide streams, under the classic locale or one that groups digits, into a
-// buffer that may fail part-way. Checks the output against an exact reference and the stream's
+// flags, rounded from the exact value or as written (as a float, double or long double), on narrow
+// or wide streams, under the classic locale or one that groups digits, into a buffer that may
+// fail part-way. Checks the output against an exact reference and the stream's
 // state against what it was; aborts on any difference.
 #include <format/fixed_field>
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -25,9 +27,11 @@ struct fuzz_input {
   std::ios_base::fmtflags flags;
   char fill;
   fixfmt::rounding mode;
-  bool wide;       // a wide stream
-  bool grouping;   // a locale that groups by threes with '.', and whose point is ','
-  int fail_after;  // the buffer takes this many characters, then fails; -1: never
+  bool wide;                   // a wide stream
+  bool grouping;               // a locale that groups by threes with '.', and whose point is ','
+  int fail_after;              // the buffer takes this many characters, then fails; -1: never
+  fixfmt::digits_from source;  // exact, or as written: the value is then a float, double or
+                               // long double
 };
 
 bool read_input(const std::uint8_t* data, std::size_t size, fuzz_input& in) {
@@ -55,10 +59,18 @@ bool read_input(const std::uint8_t* data, std::size_t size, fuzz_input& in) {
   in.fill = (bits & 64) != 0 ? '*' : ' ';
   in.mode = fixfmt::rounding_rules[data[5] % std::size(fixfmt::rounding_rules)];
   in.fail_after = -1;
+  in.source = fixfmt::digits_from::exact;
   if (size >= need + 2) {  // optional, so that shorter inputs keep their meaning
     in.wide = (data[6] & 1) != 0;
     in.grouping = (data[6] & 2) != 0;
     in.fail_after = (data[6] & 4) != 0 && !in.wide ? data[7] * 4 : -1;
+    in.source = static_cast<fixfmt::digits_from>((data[6] >> 3) & 3);
+  }
+  // As written, the value is of the format it is written as.
+  if (in.source == fixfmt::digits_from::shortest_float) {
+    in.value = static_cast<float>(in.value);
+  } else if (in.source == fixfmt::digits_from::shortest_double) {
+    in.value = static_cast<double>(in.value);
   }
   return true;
 }
@@ -126,11 +138,47 @@ class failing_buffer : public std::streambuf {
   int room_;
 };
 
-// The exact digits of the value's magnitude, rounded by the input's rule, when a reference can
-// afford them.
+// The shortest decimal of the value's magnitude, as std::to_chars writes it, when the library
+// has one to compare with: libstdc++ keeps the leading digits of a long whole number's exact
+// value rather than the nearest ones, so those are left out.
+bool shortest_plain(const fuzz_input& in, std::string& plain) {
+  char text[128];
+  const long double magnitude = std::fabs(in.value);
+  std::to_chars_result result{};
+  if (in.source == fixfmt::digits_from::shortest_float) {
+    result = std::to_chars(text, text + sizeof text, static_cast<float>(magnitude),
+                           std::chars_format::scientific);
+  } else if (in.source == fixfmt::digits_from::shortest_double) {
+    result = std::to_chars(text, text + sizeof text, static_cast<double>(magnitude),
+                           std::chars_format::scientific);
+  } else {
+#if defined(__GLIBCXX__)
+    if ((std::floor(magnitude) == magnitude && magnitude >= 0x1p53L) ||
+        std::numeric_limits<long double>::digits == 106) {
+      return false;
+    }
+    result = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific);
+#else
+    return false;
+#endif
+  }
+  plain = fixfmt_test::plain_from_scientific(std::string(text, result.ptr));
+  return true;
+}
+
+// The digits of the value's magnitude (exact, or as written), rounded by the input's rule, when a
+// reference can afford them.
 bool reference_digits(const fuzz_input& in, int decimals, std::string& digits) {
   const long double magnitude = std::fabs(in.value);
   const bool negative = std::signbit(in.value);
+  if (in.source != fixfmt::digits_from::exact) {
+    std::string plain;
+    if (!shortest_plain(in, plain)) {
+      return false;
+    }
+    digits = fixfmt_test::round_exact(plain, decimals, in.mode, negative);
+    return true;
+  }
   const auto as_double = static_cast<double>(magnitude);
   if (static_cast<long double>(as_double) == magnitude) {
     digits = fixfmt_test::round_exact(fixfmt_test::exact_decimal(as_double), decimals, in.mode,
@@ -255,7 +303,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!read_input(data, size, in)) {
     return 0;
   }
-  const fixfmt::fixed_field field(in.value, in.width, in.decimals, in.mode);
+  const fixfmt::fixed_field field(fixfmt::written_number{in.value, in.source}, in.width,
+                                  in.decimals, in.mode);
   std::string expected;
   if (!std::isfinite(in.value) || (field.decimals < 0 && field.int_width < 0)) {
     expected = expected_from_stream(in, field);

@@ -105,31 +105,13 @@ TEST(AsWritten, IsTheOptInAndTheRecordKeepsItsShape) {
   EXPECT_EQ(written(fixed_field(as_written(9.9999), -1, -1)), "9.9999");
 }
 
-// The decimal `digits` * 10^(exponent - count + 1) as "I.FFF", for the reference's rounding.
-std::string plain(const std::string& digits, int exponent) {
-  const int whole = exponent + 1;
-  if (whole <= 0) {
-    return "0." + std::string(static_cast<std::size_t>(-whole), '0') + digits;
-  }
-  if (static_cast<std::size_t>(whole) >= digits.size()) {
-    return digits + std::string(whole - digits.size(), '0');
-  }
-  return digits.substr(0, whole) + "." + digits.substr(whole);
-}
-
 // The shortest decimal of a float or double as std::to_chars writes it, made plain.
 template <class Float>
 std::string shortest_plain(Float value) {
   char text[64];
   const auto result =
       std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific);
-  const std::string scientific(text, result.ptr);
-  const std::size_t e = scientific.find('e');
-  std::string digits = scientific.substr(0, e);
-  if (digits.size() > 1) {
-    digits.erase(1, 1);  // the point
-  }
-  return plain(digits, std::atoi(scientific.c_str() + e + 1));
+  return fixfmt_test::plain_from_scientific(std::string(text, result.ptr));
 }
 
 // Values written with few decimals (k / 10^n), written ties (x.xx5), and random bit patterns of
@@ -196,13 +178,26 @@ TEST(AsWritten, TheInsertionAndTheRecordFormsAgreeWithTheValueForm) {
   }
 }
 
-// The digits of fixfmt's shortest long double, as "d...d" and the place of the first.
+// The digits of fixfmt's shortest long double, as "d...d" and the place of the first; empty when
+// there is none (a double-double whose doubles lie too far apart for any decimal to read back).
 std::string shortest_long_double(long double value, int& exponent) {
   fixfmt::detail::decimal_digits digits{};
-  EXPECT_TRUE(
-      fixfmt::detail::shortest_decimal(value, fixfmt::digits_from::shortest_long_double, digits));
+  if (!fixfmt::detail::shortest_decimal(value, fixfmt::digits_from::shortest_long_double, digits)) {
+    return "";
+  }
   exponent = digits.exponent;
   return std::string(digits.digits, static_cast<std::size_t>(digits.count));
+}
+
+// Whether the value fits the format's significand: every value but a double-double whose two
+// doubles lie far apart.
+bool fits_significand(long double value) {
+  using limits = std::numeric_limits<long double>;
+  if (value == 0) {
+    return true;
+  }
+  const long double scaled = std::ldexp(value, limits::digits - 1 - std::ilogb(value));
+  return std::floor(scaled) == scaled;
 }
 
 std::vector<long double> long_double_sample(int size) {
@@ -286,6 +281,11 @@ TEST(AsWritten, TheShortestLongDoubleReadsBackAndIsShortest) {
     const long double value = values[i];
     int exponent = 0;
     const std::string digits = shortest_long_double(value, exponent);
+    if (digits.empty()) {
+      // The double-double case: its exact value is rounded instead, as documented.
+      EXPECT_FALSE(fits_significand(value)) << std::hexfloat << value;
+      continue;
+    }
     const auto read = [&](const std::string& d, int place) {
       const std::string text = d + "e" + std::to_string(place - static_cast<int>(d.size()) + 1);
       return std::strtold(text.c_str(), nullptr);

@@ -130,7 +130,7 @@ constexpr bool is_double_double =
 
 // A double-double is read from its bytes, high double first, and not split by arithmetic, so
 // that a split by the same arithmetic as the code under test cannot agree with it by mistake.
-std::vector<binary_term> double_double_terms(long double value) {
+[[maybe_unused]] std::vector<binary_term> double_double_terms(long double value) {
   double parts[2];
   std::memcpy(parts, &value, sizeof parts);
   if (static_cast<long double>(parts[0]) + parts[1] != value ||
@@ -261,6 +261,24 @@ std::string round_exact(const std::string& exact, int decimals, fixfmt::rounding
     }
   }
   return with_point(digits, kept);
+}
+
+std::string plain_from_scientific(const std::string& scientific) {
+  const std::size_t e = scientific.find('e');
+  const std::size_t sign = scientific[0] == '-' ? 1 : 0;
+  std::string digits = scientific.substr(sign, e - sign);
+  if (digits.size() > 1) {
+    digits.erase(1, 1);  // the point
+  }
+  const long whole = std::strtol(scientific.c_str() + e + 1, nullptr, 10) + 1;
+  if (whole <= 0) {
+    return "0." + std::string(static_cast<std::size_t>(-whole), '0') + digits;
+  }
+  if (static_cast<std::size_t>(whole) >= digits.size()) {
+    return digits + std::string(static_cast<std::size_t>(whole) - digits.size(), '0');
+  }
+  return digits.substr(0, static_cast<std::size_t>(whole)) + "." +
+         digits.substr(static_cast<std::size_t>(whole));
 }
 
 }  // namespace fixfmt_test

@@ -23,6 +23,10 @@ std::string exact_decimal_long(long double value);
 std::string round_exact(const std::string& exact, int decimals, fixfmt::rounding mode,
                         bool negative);
 
+// The decimal that std::to_chars's scientific text ("-1.2345e-07") stands for, as the magnitude's
+// "digits.digits" (or "digits" for a whole number), for round_exact.
+std::string plain_from_scientific(const std::string& scientific);
+
 inline std::string round_half_up(const std::string& exact, int decimals) {
   return round_exact(exact, decimals, fixfmt::rounding::half_up, false);
 }
