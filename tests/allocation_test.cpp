@@ -1,4 +1,5 @@
-// Once a stream has been written to, an insertion allocates nothing, and to_chars never does.
+// Once a stream has been written to, an insertion allocates nothing, and to_chars never does,
+// rounding from the exact value or as written.
 // This executable replaces the global allocation functions with counting ones, so it holds these
 // tests alone.
 #include <format/fixed_field>
@@ -85,15 +86,18 @@ TEST(FixedFieldAllocation, InsertionsAllocateNothingOnceTheStreamHasWritten) {
   os << fixed_field(1.5, 8, 2);  // the first insertion may set up per-stream state
   const long before = allocations.load();
   int written = 0;
-  for (int round = 0; written < 10000; ++round) {
+  for (int round = 0; written < 3000; ++round) {
     for (const long double v : values) {
       for (const auto& shape : shapes) {
         const long double value = v * (1 + round % 7);
-        if ((shape[0] < 0 && shape[1] < 0) || std::isinf(value)) {
+        if (shape[0] < 0 && shape[1] < 0) {
           continue;  // written by the stream's own conversion, which may allocate (libc++ does)
         }
-        os << fixed_field(value, shape[0], shape[1],
-                          fixfmt::rounding_rules[round % std::size(fixfmt::rounding_rules)]);
+        const fixfmt::rounding mode =
+            fixfmt::rounding_rules[round % std::size(fixfmt::rounding_rules)];
+        os << fixed_field(value, shape[0], shape[1], mode)
+           << fixed_field(fixfmt::as_written(static_cast<double>(value)), shape[0], shape[1], mode)
+           << fixed_field(fixfmt::as_written(value), shape[0], shape[1], mode);
         ++written;
       }
     }
@@ -115,6 +119,11 @@ TEST(FixedFieldAllocation, ToCharsAllocatesNothing) {
             fixfmt::to_chars(out, out + sizeof out, fixed_field(v, shape[0], shape[1], mode)).ptr -
             out;
         total += fixfmt::to_chars(out, out + 3, v, shape[1], mode).ptr - out;  // too short
+        for (const fixfmt::written_number number :
+             {fixfmt::as_written(static_cast<float>(v)), fixfmt::as_written(static_cast<double>(v)),
+              fixfmt::as_written(v)}) {
+          total += fixfmt::to_chars(out, out + sizeof out, number, shape[1], mode).ptr - out;
+        }
       }
     }
   }
