@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iomanip>
+#include <iterator>
 #include <ostream>
 #include <random>
 #include <streambuf>
@@ -90,6 +91,23 @@ void fixed_field_half_even(benchmark::State& state, std::vector<shape> (*make)()
   });
 }
 
+// Every rule in turn, one per record.
+void fixed_field_every_rule(benchmark::State& state, std::vector<shape> (*make)()) {
+  std::size_t rule = 0;
+  run(state, make(), [&](std::ostream& os, const shape& s) {
+    os << fixfmt::fixed_field(s.value, s.width, s.decimals, fixfmt::rounding_rules[rule]);
+    rule = rule + 1 == std::size(fixfmt::rounding_rules) ? 0 : rule + 1;
+  });
+}
+
+// Rounded as written: the values are doubles.
+void fixed_field_as_written(benchmark::State& state, std::vector<shape> (*make)()) {
+  run(state, make(), [](std::ostream& os, const shape& s) {
+    os << fixfmt::fixed_field(fixfmt::as_written(static_cast<double>(s.value)), s.width,
+                              s.decimals);
+  });
+}
+
 void stream_fixed(benchmark::State& state, std::vector<shape> (*make)()) {
   run(state, make(), [](std::ostream& os, const shape& s) {
     os << std::fixed << std::setprecision(s.decimals) << std::setw(s.width) << s.value;
@@ -135,6 +153,14 @@ void run_in_memory(benchmark::State& state, const std::vector<shape>& shapes, Co
 void fixfmt_to_chars(benchmark::State& state, std::vector<shape> (*make)()) {
   run_in_memory(state, make(), [](char* first, char* last, const shape& s) {
     return fixfmt::to_chars(first, last, s.value, s.decimals).ptr;
+  });
+}
+
+void fixfmt_as_written(benchmark::State& state, std::vector<shape> (*make)()) {
+  run_in_memory(state, make(), [](char* first, char* last, const shape& s) {
+    return fixfmt::to_chars(first, last, fixfmt::as_written(static_cast<double>(s.value)),
+                            s.decimals)
+        .ptr;
   });
 }
 
@@ -195,6 +221,8 @@ void register_all() {
   const named_method methods[] = {
       {"fixed_field", fixed_field},
       {"fixed_field_half_even", fixed_field_half_even},
+      {"fixed_field_every_rule", fixed_field_every_rule},
+      {"fixed_field_as_written", fixed_field_as_written},
       {"stream_fixed", stream_fixed},
       {"snprintf", snprintf_then_write},
       {"to_chars", to_chars_then_write},
@@ -202,6 +230,7 @@ void register_all() {
       {"fmt_format_to", fmt_then_write},
 #endif
       {"memory/fixfmt_to_chars", fixfmt_to_chars},
+      {"memory/fixfmt_as_written", fixfmt_as_written},
       {"memory/std_to_chars", std_to_chars},
 #ifdef FIXFMT_BENCH_WITH_FMT
       {"memory/fmt_record", fmt_record},

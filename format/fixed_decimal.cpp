@@ -93,6 +93,11 @@ fixed_decimal::fixed_decimal(const long double& value, int decimals, rounding mo
                              digits_from source) noexcept
     : parts_(split(value)), decimals_(decimals), mode_(mode) {
   if (source != digits_from::exact) {
+    // Where the exact value lies farther from every rounding boundary than its shortest decimal
+    // can, both round alike, and the exact digits serve.
+    if (fits_one_word(written_window_exponent(source))) {
+      return;
+    }
     decimal_digits number;
     if (shortest_decimal(value, source, number)) {
       round_decimal(number);
@@ -102,8 +107,27 @@ fixed_decimal::fixed_decimal(const long double& value, int decimals, rounding mo
   round_binary();
 }
 
+// The shortest decimal of a value lies within half a unit in the last place of the value's own
+// format (of a float or double widened to long double, the float's or double's). Returns that
+// half unit's binary exponent.
+int fixed_decimal::written_window_exponent(digits_from source) const noexcept {
+  using ldbl = std::numeric_limits<long double>;
+  int digits = ldbl::digits;
+  int lowest = lowest_scale;  // the exponent of the smallest subnormal
+  if (source == digits_from::shortest_float) {
+    digits = std::numeric_limits<float>::digits;
+    lowest = std::numeric_limits<float>::min_exponent - digits;
+  } else if (source == digits_from::shortest_double) {
+    digits = std::numeric_limits<double>::digits;
+    lowest = std::numeric_limits<double>::min_exponent - digits;
+  }
+  // The significand's top bit stands at scale + bits - 1 (the one-word path's values are normal).
+  const int top = parts_.scale + significand_limbs * limb_bits - 1;
+  return std::max(top - (digits - 1), lowest) - 1;
+}
+
 void fixed_decimal::round_binary() noexcept {
-  if (fits_one_word()) {
+  if (fits_one_word(no_window)) {
     return;
   }
   load();
@@ -185,7 +209,7 @@ void fixed_decimal::put_fraction(char* out, int first, int count) const noexcept
 
 // The common case of an integer part below 2^64 and a fraction of at most 64 bits, rounded to at
 // most 19 decimals: one 64-bit word each for the integer part, the fraction and the decimals.
-bool fixed_decimal::fits_one_word() noexcept {
+bool fixed_decimal::fits_one_word(int window_exponent) noexcept {
   if constexpr (significand_limbs > 2) {
     return false;  // binary128: more than one word of significand
   }
@@ -228,6 +252,9 @@ bool fixed_decimal::fits_one_word() noexcept {
                          : scaled.low < half  ? remainder::below_half
                          : scaled.low == half ? remainder::half
                                               : remainder::above_half;
+  if (window_exponent != no_window && !clear_of_boundaries(scaled.low, window_exponent)) {
+    return false;
+  }
   const bool odd = ((decimals_ > 0 ? kept : integer) & 1) != 0;
   if (detail::rounds_up(mode_, parts.negative, rest, odd) && ++kept == scale) {
     kept = 0;
@@ -239,6 +266,31 @@ bool fixed_decimal::fits_one_word() noexcept {
   integer_begin_ = integer_size - size;
   put_digits(integer_ + integer_begin_, size, integer);
   return true;
+}
+
+// Whether every value within 2^window_exponent of the exact one rounds as it does at decimals_
+// places: `rest` is what the exact value has past the last decimal, as a fraction of 2^64 of one
+// unit of it. Only a rounding boundary within that distance can part them: half a unit for the
+// rules to the nearest, a whole unit for the others.
+bool fixed_decimal::clear_of_boundaries(std::uint64_t rest, int window_exponent) const noexcept {
+  // The window in the same units: 10^decimals * 2^(window_exponent + 64), rounded up.
+  const std::uint64_t scale = powers_of_ten[decimals_];
+  const int shift = window_exponent + 64;
+  std::uint64_t window = 0;
+  if (shift >= 0) {
+    if (shift >= 64 || scale > (~std::uint64_t{0} >> shift)) {
+      return false;  // as wide as a unit, or wider
+    }
+    window = scale << shift;
+  } else {
+    window = -shift >= 64 ? 1 : (scale >> -shift) + 1;
+  }
+  constexpr std::uint64_t half = std::uint64_t{1} << 63;
+  if (rounds_to_nearest(mode_)) {
+    const std::uint64_t from_half = rest > half ? rest - half : half - rest;
+    return from_half > window;
+  }
+  return rest > window && ~rest >= window;  // 2^64 - rest > window
 }
 
 // Lays the value out as a fixed-point number with the point on a limb boundary.

@@ -79,7 +79,10 @@ class fixed_decimal {
   void round_binary() noexcept;
   void round_decimal(decimal_digits& number) noexcept;
   void put_fraction(char* out, int first, int count) const noexcept;
-  bool fits_one_word() noexcept;
+  static constexpr int no_window = std::numeric_limits<int>::min();
+  bool fits_one_word(int window_exponent) noexcept;
+  int written_window_exponent(digits_from source) const noexcept;
+  bool clear_of_boundaries(std::uint64_t rest, int window_exponent) const noexcept;
   void load() noexcept;
   void add_term(const limb* significand, int scale, bool subtract, int used) noexcept;
   bool fraction_is_zero() const noexcept { return low_ == high_; }

@@ -57,6 +57,12 @@ constexpr bool lists_every_rule() noexcept {
 }
 static_assert(lists_every_rule(), "rounding_rules must list every rule of the enumeration");
 
+// Whether the rule rounds to the nearest, so that only a rest of one half can be a boundary.
+constexpr bool rounds_to_nearest(rounding mode) noexcept {
+  return mode == rounding::half_up || mode == rounding::half_even || mode == rounding::half_down ||
+         mode == rounding::half_ceiling || mode == rounding::half_floor;
+}
+
 // What is left past the last decimal written, as a fraction of one unit of that decimal.
 enum class remainder { zero, below_half, half, above_half };
 
