@@ -7,6 +7,7 @@
 #include <format/detail/general_notation.h>
 #include <format/detail/non_finite_text.h>
 #include <format/detail/range_sink.h>
+#include <format/detail/record_writer.h>
 
 #include <charconv>
 #include <cmath>
@@ -30,24 +31,6 @@ void write_number(Sink& sink, const long double& value, int decimals, long long 
                   rounding mode, digits_from source) {
   detail::fixed_decimal number(value, detail::written_decimals(decimals), mode, source);
   detail::write_field(sink, number, detail::field_style<char>(), width);
-}
-
-// What a fresh stream writes for each kind of record: the default flags, precision 6 and the
-// classic locale.
-template <class Sink>
-void write_record(Sink& sink, const fixed_field& field) {
-  if (!std::isfinite(field.value)) {
-    const detail::non_finite_text text = detail::c_library_text(field.value, false, false);
-    const long long width =
-        detail::non_finite_width(field.decimals, field.int_width,
-                                 detail::own_integer_width(field.decimals, field.int_width));
-    detail::write_non_finite(sink, text.view(), detail::field_style<char>(), width);
-  } else if (field.decimals < 0 && field.int_width < 0) {
-    sink.put_ascii(detail::general_notation(field.value).view());  // the stream's own conversion
-  } else {
-    const long long width = detail::own_integer_width(field.decimals, field.int_width);
-    write_number(sink, field.value, field.decimals, width, field.mode, field.source);
-  }
 }
 
 std::to_chars_result finish(const detail::range_sink& sink, char* last) noexcept {
@@ -83,19 +66,41 @@ std::to_chars_result to_chars(char* first, char* last, written_number number, in
 }
 
 std::to_chars_result to_chars(char* first, char* last, const fixed_field& field) noexcept {
-  detail::range_sink sink(first, last);
-  if (std::isfinite(field.value) && field.decimals >= 0 && field.decimals >= last - first) {
-    return {last, std::errc::value_too_large};
-  }
-  write_record(sink, field);
-  return finish(sink, last);
+  return detail::record_to_chars(first, last, field, '\0');
 }
 
 std::string to_string(const fixed_field& field) {
+  return detail::record_to_string(field, '\0');
+}
+
+namespace detail {
+
+namespace {
+
+field_style<char> signed_style(char plus) noexcept {
+  field_style<char> style;
+  style.plus = plus;
+  return style;
+}
+
+}  // namespace
+
+std::to_chars_result record_to_chars(char* first, char* last, const fixed_field& field,
+                                     char plus) noexcept {
+  range_sink sink(first, last);
+  if (std::isfinite(field.value) && field.decimals >= 0 && field.decimals >= last - first) {
+    return {last, std::errc::value_too_large};
+  }
+  write_record(sink, field, signed_style(plus));
+  return finish(sink, last);
+}
+
+std::string record_to_string(const fixed_field& field, char plus) {
   std::string out;
-  detail::string_sink sink(out);
-  write_record(sink, field);
+  string_sink sink(out);
+  write_record(sink, field, signed_style(plus));
   return out;
 }
 
+}  // namespace detail
 }  // namespace fixfmt

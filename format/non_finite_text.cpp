@@ -9,10 +9,9 @@
 namespace fixfmt {
 namespace detail {
 
-non_finite_text c_library_text(const long double& value, bool uppercase, bool showpos) noexcept {
-  static constexpr const char* formats[2][2] = {{"%Lg", "%+Lg"}, {"%LG", "%+LG"}};
+non_finite_text c_library_text(const long double& value, bool uppercase) noexcept {
   non_finite_text text{};
-  const int size = std::snprintf(text.data, sizeof text.data, formats[uppercase][showpos], value);
+  const int size = std::snprintf(text.data, sizeof text.data, uppercase ? "%LG" : "%Lg", value);
   if (size > 0 && static_cast<std::size_t>(size) < sizeof text.data) {
     text.size = static_cast<std::size_t>(size);
     return text;
@@ -20,8 +19,8 @@ non_finite_text c_library_text(const long double& value, bool uppercase, bool sh
   // A C library that fails here: spell it as C99 does.
   const char* word = std::isinf(value) ? (uppercase ? "INF" : "inf") : (uppercase ? "NAN" : "nan");
   std::size_t size_written = 0;
-  if (std::signbit(value) || showpos) {
-    text.data[size_written++] = std::signbit(value) ? '-' : '+';
+  if (std::signbit(value)) {
+    text.data[size_written++] = '-';
   }
   std::memcpy(text.data + size_written, word, 3);
   text.size = size_written + 3;

@@ -216,6 +216,7 @@ std::vector<long double> long_double_sample(int size) {
   return values;
 }
 
+#if defined(__GLIBCXX__)
 // The integer `digits` rounded to its first `count` digits, ties to even (count < size).
 std::string round_integer(const std::string& digits, std::size_t count) {
   std::string kept = digits.substr(0, count);
@@ -235,6 +236,7 @@ std::string round_integer(const std::string& digits, std::size_t count) {
   }
   return kept;
 }
+#endif
 
 // Where the C++ library has an exact shortest conversion of its own long double (libstdc++ on
 // x87 and binary128), fixfmt's digits are the same; but for whole numbers, where libstdc++ keeps

@@ -1,15 +1,21 @@
-// The {fmt} formatter: the record's text, placed by fill, alignment and width as {fmt} places a
-// string; any other format option refused.
+// The {fmt} formatter, for char and wchar_t: the record's text, placed by fill, alignment and
+// width as {fmt} places a string; the sign and L options as the insertion with showpos and an
+// imbued locale writes; any other format option refused.
 #include <format/fmt>
+
+#include <fmt/xchar.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 
 #include <cmath>
 #include <limits>
 #include <random>
 #include <string>
+
+#include "formatter_cases.h"
 
 namespace {
 
@@ -62,8 +68,8 @@ TEST(FmtFormatter, PlacesTheTextAsAString) {
 }
 
 TEST(FmtFormatter, RefusesEveryOtherOption) {
-  for (const char* pattern : {"{:.3}", "{:f}", "{:s}", "{:+}", "{:#}", "{:010}", "{:L}", "{:8.2}",
-                              "{:8x}", "{:{}.{}}", "{:x<8d}"}) {
+  for (const char* pattern : {"{:.3}", "{:f}", "{:s}", "{:#}", "{:010}", "{:L+}", "{:8.2}", "{:8x}",
+                              "{:{}.{}}", "{:x<8d}", "{:++}", "{:8+}", "{:LL}", "{:+#}"}) {
 #if FIXFMT_HAS_EXCEPTIONS
     EXPECT_THROW((void)fmt::format(fmt::runtime(pattern), fixed_field(1.5, 8, 2), 3, 4),
                  fmt::format_error)
@@ -78,6 +84,54 @@ TEST(FmtFormatter, RefusesEveryOtherOption) {
     EXPECT_DEATH((void)fmt::format(fmt::runtime(pattern), fixed_field(1.5, 8, 2), 3, 4), "")
         << pattern;
 #endif
+  }
+}
+
+TEST(FmtFormatter, SignsAsShowposDoesInTheInsertion) {
+  using fixfmt_test::inserted;
+  for (const fixed_field& f : fixfmt_test::option_records()) {
+    const std::string plus = inserted<char>(f, std::ios_base::showpos);
+    EXPECT_EQ(fmt::format("{:+}", f), plus);
+    EXPECT_EQ(fmt::format("{: }", f), fixfmt_test::with_space_sign(plus));
+    EXPECT_EQ(fmt::format("{:-}", f), fixfmt::to_string(f));
+    EXPECT_EQ(fmt::format("{:*>+30}", f), fmt::format("{:*>30}", plus));
+    EXPECT_EQ(fmt::format("{:^+{}}", f, 27), fmt::format("{:^27}", plus));
+    EXPECT_EQ(fmt::format(L"{:+}", f), inserted<wchar_t>(f, std::ios_base::showpos));
+  }
+  EXPECT_EQ(fmt::format("{:+}", fixed_field(1.5L, 8, 2)), "   +1.50");
+  EXPECT_EQ(fmt::format("{: }", fixed_field(1.5L, 0, 2)), " 1.50");
+}
+
+TEST(FmtFormatter, WritesTheLocalesPointAndGroupingUnderL) {
+  using fixfmt_test::inserted;
+  const std::locale locale = fixfmt_test::dot_grouping_locale();
+  for (const fixed_field& f : fixfmt_test::option_records()) {
+    const std::string text = inserted<char>(f, {}, locale);
+    EXPECT_EQ(fmt::format(locale, "{:L}", f), text);
+    EXPECT_EQ(fmt::format(locale, "{:>30L}", f), fmt::format("{:>30}", text));
+    EXPECT_EQ(fmt::format(locale, "{:*<+{}L}", f, 31),
+              fmt::format("{:*<31}", inserted<char>(f, std::ios_base::showpos, locale)));
+    EXPECT_EQ(fmt::format(locale, L"{:L}", f), inserted<wchar_t>(f, {}, locale));
+    EXPECT_EQ(fmt::format(locale, "{}", f), fixfmt::to_string(f));  // no L: no locale
+  }
+  EXPECT_EQ(fmt::format(locale, "{:L}", fixed_field(1234567.891L, 0, 2)), "1.234.567,89");
+}
+
+std::wstring widened(const std::string& text) {
+  return std::wstring(text.begin(), text.end());
+}
+
+TEST(FmtFormatter, WritesWideTextAsTheNarrowWidened) {
+  for (const fixed_field& f : fixfmt_test::option_records()) {
+    EXPECT_EQ(fmt::format(L"{}", f), widened(fmt::format("{}", f)));
+    EXPECT_EQ(fmt::format(L"{:*^20}", f), widened(fmt::format("{:*^20}", f)));
+    EXPECT_EQ(fmt::format(L"{:>{}}", f, 30), widened(fmt::format("{:>{}}", f, 30)));
+    EXPECT_EQ(fmt::format(L"{:<+12}", f), widened(fmt::format("{:<+12}", f)));
+    EXPECT_EQ(fmt::format(L"{: }", f), widened(fmt::format("{: }", f)));
+    std::wstring dotted = widened(fmt::format("{:*>20}", f));
+    std::replace(dotted.begin(), dotted.begin() + static_cast<long>(dotted.find_first_not_of(L'*')),
+                 L'*', L'\u00b7');
+    EXPECT_EQ(fmt::format(L"{:\u00b7>20}", f), dotted);
   }
 }
 

@@ -1,5 +1,6 @@
 // The std::format formatter, for char and wchar_t: the record's text, placed by fill, alignment
-// and width as std::format places a string; any other format option refused.
+// and width as std::format places a string; the sign and L options as the insertion with showpos
+// and an imbued locale writes; any other format option refused.
 #include <format/fixed_field>
 
 #if defined(FIXFMT_EXPECT_STD_FORMAT) && !defined(FIXFMT_HAS_STD_FORMAT)
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+
+#include "formatter_cases.h"
 
 #include <cmath>
 #include <limits>
@@ -72,8 +75,8 @@ TEST(StdFormatter, PlacesTheTextAsAString) {
 TEST(StdFormatter, RefusesEveryOtherOption) {
   const fixed_field f(1.5, 8, 2);
   int three = 3;
-  for (const char* pattern :
-       {"{:.3}", "{:f}", "{:s}", "{:+}", "{:#}", "{:010}", "{:L}", "{:8.2}", "{:8x}", "{:x<8d}"}) {
+  for (const char* pattern : {"{:.3}", "{:f}", "{:s}", "{:#}", "{:010}", "{:L+}", "{:8.2}", "{:8x}",
+                              "{:x<8d}", "{:++}", "{:8+}", "{:LL}", "{:+#}"}) {
 #if FIXFMT_HAS_EXCEPTIONS
     EXPECT_THROW((void)std::vformat(pattern, std::make_format_args(f, three)), std::format_error)
         << pattern;
@@ -85,6 +88,36 @@ TEST(StdFormatter, RefusesEveryOtherOption) {
 #if FIXFMT_HAS_EXCEPTIONS
   EXPECT_THROW((void)std::vformat(L"{:.3}", std::make_wformat_args(f)), std::format_error);
 #endif
+}
+
+TEST(StdFormatter, SignsAsShowposDoesInTheInsertion) {
+  using fixfmt_test::inserted;
+  for (const fixed_field& f : fixfmt_test::option_records()) {
+    const std::string plus = inserted<char>(f, std::ios_base::showpos);
+    EXPECT_EQ(std::format("{:+}", f), plus);
+    EXPECT_EQ(std::format("{: }", f), fixfmt_test::with_space_sign(plus));
+    EXPECT_EQ(std::format("{:-}", f), fixfmt::to_string(f));
+    EXPECT_EQ(std::format("{:*>+30}", f), std::format("{:*>30}", plus));
+    EXPECT_EQ(std::format("{:^+{}}", f, 27), std::format("{:^27}", plus));
+    EXPECT_EQ(std::format(L"{:+}", f), inserted<wchar_t>(f, std::ios_base::showpos));
+    EXPECT_EQ(std::format(L"{:<+12}", f), widened(std::format("{:<+12}", f)));
+  }
+  EXPECT_EQ(std::format("{:+}", fixed_field(1.5L, 8, 2)), "   +1.50");
+}
+
+TEST(StdFormatter, WritesTheLocalesPointAndGroupingUnderL) {
+  using fixfmt_test::inserted;
+  const std::locale locale = fixfmt_test::dot_grouping_locale();
+  for (const fixed_field& f : fixfmt_test::option_records()) {
+    const std::string text = inserted<char>(f, {}, locale);
+    EXPECT_EQ(std::format(locale, "{:L}", f), text);
+    EXPECT_EQ(std::format(locale, "{:>30L}", f), std::format("{:>30}", text));
+    EXPECT_EQ(std::format(locale, "{:*<+{}L}", f, 31),
+              std::format("{:*<31}", inserted<char>(f, std::ios_base::showpos, locale)));
+    EXPECT_EQ(std::format(locale, L"{:L}", f), inserted<wchar_t>(f, {}, locale));
+    EXPECT_EQ(std::format(locale, "{}", f), fixfmt::to_string(f));  // no L: no locale
+  }
+  EXPECT_EQ(std::format(locale, "{:L}", fixed_field(1234567.891L, 0, 2)), "1.234.567,89");
 }
 
 #else

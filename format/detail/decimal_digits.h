@@ -4,8 +4,8 @@
 #ifndef FIXFMT_FORMAT_DETAIL_DECIMAL_DIGITS_H
 #define FIXFMT_FORMAT_DETAIL_DECIMAL_DIGITS_H
 
-#include <format/detail/binary_parts.h>
-#include <format/detail/rounding.h>
+#include "binary_parts.h"
+#include "rounding.h"
 
 #include <limits>
 

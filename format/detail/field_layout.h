@@ -3,8 +3,8 @@
 #ifndef FIXFMT_FORMAT_DETAIL_FIELD_LAYOUT_H
 #define FIXFMT_FORMAT_DETAIL_FIELD_LAYOUT_H
 
-#include <format/detail/digit_grouping.h>
-#include <format/detail/fixed_decimal.h>
+#include "digit_grouping.h"
+#include "fixed_decimal.h"
 
 #include <cstddef>
 #include <string_view>
@@ -44,7 +44,7 @@ template <class CharT>
 struct field_style {
   CharT fill = CharT(' ');
   adjustment adjust = adjustment::right;
-  bool showpos = false;
+  char plus = '\0';        // the sign of a value that is not negative: '+' (showpos), ' ', or none
   bool showpoint = false;  // a point even with no decimals
   CharT point = CharT('.');
   const digit_grouping<CharT>* grouping = nullptr;  // none: the integer digits are not grouped
@@ -126,7 +126,7 @@ void write_field(Sink& sink, fixed_decimal& number, const field_style<CharT>& st
                  long long width) {
   const int decimals = number.decimals();
   const std::string_view digits = number.integer_digits();
-  const char sign = number.negative() ? '-' : style.showpos ? '+' : '\0';
+  const char sign = number.negative() ? '-' : style.plus;
   const bool point_only = decimals == 0 && style.showpoint;
   const auto size = static_cast<long long>(digits.size());
   const long long separators = style.grouping != nullptr ? style.grouping->separators(size) : 0;
@@ -142,15 +142,17 @@ void write_field(Sink& sink, fixed_decimal& number, const field_style<CharT>& st
   pad.put_end(sink);
 }
 
-// Writes an infinity or NaN, `text` as the C library spells it ("inf", "-nan", "+INF"), padded
-// to `width`; a leading sign counts as a number's sign does.
+// Writes an infinity or NaN, `text` as the C library spells it ("inf", "-nan", "INF"), padded to
+// `width`; its sign, or the style's for a value that is not negative, counts as a number's does.
 template <class Sink, class CharT>
 void write_non_finite(Sink& sink, std::string_view text, const field_style<CharT>& style,
                       long long width) {
-  const char sign = !text.empty() && (text[0] == '-' || text[0] == '+') ? text[0] : '\0';
-  const padding<CharT> pad(style, static_cast<long long>(text.size()), width);
+  const bool minus = !text.empty() && text[0] == '-';
+  const char sign = minus ? '-' : style.plus;
+  const std::string_view word = text.substr(minus ? 1 : 0);
+  const padding<CharT> pad(style, (sign != '\0') + static_cast<long long>(word.size()), width);
   pad.put_start(sink, sign);
-  sink.put_ascii(text.substr(sign != '\0' ? 1 : 0));
+  sink.put_ascii(word);
   pad.put_end(sink);
 }
 

@@ -2,11 +2,11 @@
 #ifndef FIXFMT_FORMAT_DETAIL_FIXED_DECIMAL_H
 #define FIXFMT_FORMAT_DETAIL_FIXED_DECIMAL_H
 
-#include <format/detail/binary_parts.h>
-#include <format/detail/decimal_digits.h>
-#include <format/detail/digits_from.h>
-#include <format/detail/export.h>
-#include <format/detail/rounding.h>
+#include "../rounding"
+#include "binary_parts.h"
+#include "decimal_digits.h"
+#include "export.h"
+#include "rounding.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,14 +2,14 @@
 #ifndef FIXFMT_FORMAT_DETAIL_FIXED_WRITER_H
 #define FIXFMT_FORMAT_DETAIL_FIXED_WRITER_H
 
-#include <format/detail/digit_grouping.h>
-#include <format/detail/exceptions.h>
-#include <format/detail/export.h>
-#include <format/detail/field_layout.h>
-#include <format/detail/fixed_decimal.h>
-#include <format/detail/non_finite_text.h>
-#include <format/detail/rounding.h>
-#include <format/detail/stream_sink.h>
+#include "digit_grouping.h"
+#include "exceptions.h"
+#include "export.h"
+#include "field_layout.h"
+#include "fixed_decimal.h"
+#include "non_finite_text.h"
+#include "rounding.h"
+#include "stream_sink.h"
 
 #include <cmath>
 #include <cstddef>
@@ -54,7 +54,7 @@ field_style<CharT> stream_style(const std::basic_ios<CharT, Traits>& ios, long l
   style.adjust = adjust == std::ios_base::left       ? adjustment::left
                  : adjust == std::ios_base::internal ? adjustment::internal
                                                      : adjustment::right;
-  style.showpos = (flags & std::ios_base::showpos) != 0;
+  style.plus = (flags & std::ios_base::showpos) != 0 ? '+' : '\0';
   style.showpoint = (flags & std::ios_base::showpoint) != 0;
   style.point = point;
   style.grouping = grouping;
@@ -150,8 +150,7 @@ std::basic_ostream<CharT, Traits>& insert_non_finite(std::basic_ostream<CharT, T
   const long long own = own_integer_width(decimals, int_width);
   return write_formatted(os, own, [&](stream_sink<CharT, Traits>& sink, long long width) {
     const std::ios_base::fmtflags flags = os.flags();
-    const non_finite_text text = c_library_text(value, (flags & std::ios_base::uppercase) != 0,
-                                                (flags & std::ios_base::showpos) != 0);
+    const non_finite_text text = c_library_text(value, (flags & std::ios_base::uppercase) != 0);
     const long long whole = non_finite_width(decimals, int_width, width);
     const digit_grouping<CharT>* const none = nullptr;
     write_non_finite(sink, text.view(), stream_style(os, whole, CharT('.'), none), whole);

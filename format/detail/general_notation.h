@@ -3,6 +3,8 @@
 #ifndef FIXFMT_FORMAT_DETAIL_GENERAL_NOTATION_H
 #define FIXFMT_FORMAT_DETAIL_GENERAL_NOTATION_H
 
+#include "export.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -20,7 +22,7 @@ struct general_text {
 // `value` (finite) rounded to six significant digits, ties to even, as "%Lg" writes it under the
 // default rounding mode: fixed notation for decimal exponents from -4 to 5, else scientific with
 // at least two exponent digits; trailing zeros and a bare point dropped; "-0" for negative zero.
-general_text general_notation(const long double& value) noexcept;
+FIXFMT_API general_text general_notation(const long double& value) noexcept;
 
 }  // namespace detail
 }  // namespace fixfmt

@@ -3,7 +3,7 @@
 #ifndef FIXFMT_FORMAT_DETAIL_NON_FINITE_TEXT_H
 #define FIXFMT_FORMAT_DETAIL_NON_FINITE_TEXT_H
 
-#include <format/detail/export.h>
+#include "export.h"
 
 #include <cstddef>
 #include <string_view>
@@ -19,10 +19,9 @@ struct non_finite_text {
   std::string_view view() const noexcept { return {data, size}; }
 };
 
-// The C library's text for the non-finite `value`: in upper case when `uppercase`, with a plus
-// sign on a value without a minus when `showpos`, as the stream's flags of those names ask.
-FIXFMT_API non_finite_text c_library_text(const long double& value, bool uppercase,
-                                          bool showpos) noexcept;
+// The C library's text for the non-finite `value`, in upper case when `uppercase` (as the
+// stream's flag of that name asks).
+FIXFMT_API non_finite_text c_library_text(const long double& value, bool uppercase) noexcept;
 
 }  // namespace detail
 }  // namespace fixfmt

@@ -47,23 +47,26 @@ class range_sink {
   bool failed_ = false;
 };
 
-// Appends to a string.
-class string_sink {
+// Appends to a string of any character type; ASCII text is widened.
+template <class CharT>
+class basic_string_sink {
  public:
-  explicit string_sink(std::string& out) noexcept : out_(out) {}
+  explicit basic_string_sink(std::basic_string<CharT>& out) noexcept : out_(out) {}
 
   bool failed() const noexcept { return false; }
-  void put(char c) { out_.push_back(c); }
-  void put_repeated(char c, long long count) {
+  void put(CharT c) { out_.push_back(c); }
+  void put_repeated(CharT c, long long count) {
     if (count > 0) {
       out_.append(static_cast<std::size_t>(count), c);
     }
   }
-  void put_ascii(std::string_view text) { out_.append(text); }
+  void put_ascii(std::string_view text) { out_.append(text.begin(), text.end()); }
 
  private:
-  std::string& out_;
+  std::basic_string<CharT>& out_;
 };
+
+using string_sink = basic_string_sink<char>;
 
 }  // namespace detail
 }  // namespace fixfmt

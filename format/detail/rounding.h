@@ -1,30 +1,10 @@
-// The rounding rules, and the one decision that each of them makes at the last decimal written.
+// The one decision that each rounding rule makes at the last decimal written.
 #ifndef FIXFMT_FORMAT_DETAIL_ROUNDING_H
 #define FIXFMT_FORMAT_DETAIL_ROUNDING_H
 
+#include "../rounding"
+
 namespace fixfmt {
-
-// How the exact binary value is rounded at the last decimal written. Negative values are sign and
-// magnitude: a negative value that rounds to zero keeps its sign ("-0.00").
-enum class rounding {
-  half_up,         // to the nearest; ties away from zero (the default: commercial rounding)
-  half_even,       // to the nearest; ties to the even last digit (banker's rounding)
-  half_down,       // to the nearest; ties toward zero
-  toward_zero,     // the digits past the last decimal are cut off
-  away_from_zero,  // any non-zero rest raises the magnitude
-  ceiling,         // toward plus infinity
-  floor,           // toward minus infinity
-  half_ceiling,    // to the nearest; ties toward plus infinity
-  half_floor,      // to the nearest; ties toward minus infinity
-  // A rule added here goes into rounding_rules below as well.
-};
-
-// Every rule, in the order of the enumeration: what tests, fuzzing and benchmarks go through.
-inline constexpr rounding rounding_rules[] = {
-    rounding::half_up,     rounding::half_even,      rounding::half_down,
-    rounding::toward_zero, rounding::away_from_zero, rounding::ceiling,
-    rounding::floor,       rounding::half_ceiling,   rounding::half_floor};
-
 namespace detail {
 
 // Whether `rule` is one of the rules. The switch has no default, so that -Wswitch names a rule

@@ -3,8 +3,8 @@
 #ifndef FIXFMT_FORMAT_DETAIL_SHORTEST_DECIMAL_H
 #define FIXFMT_FORMAT_DETAIL_SHORTEST_DECIMAL_H
 
-#include <format/detail/decimal_digits.h>
-#include <format/detail/digits_from.h>
+#include "../rounding"
+#include "decimal_digits.h"
 
 namespace fixfmt {
 namespace detail {

@@ -4,11 +4,13 @@
 #ifndef FIXFMT_FORMAT_DETAIL_STD_FORMAT_H
 #define FIXFMT_FORMAT_DETAIL_STD_FORMAT_H
 
-#include <format/detail/exceptions.h>
-#include <format/detail/format_options.h>
+#include "exceptions.h"
+#include "format_options.h"
+#include "locale_text.h"
 
 #include <cstdlib>
 #include <format>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -20,7 +22,7 @@ namespace detail {
 // is a compile-time error where the format string is checked then.
 [[noreturn]] inline void refuse_format_options() {
 #if FIXFMT_HAS_EXCEPTIONS
-  throw std::format_error("fixfmt::fixed_field takes only fill, alignment and width");
+  throw std::format_error("fixfmt::fixed_field takes only fill, alignment, sign, width and L");
 #else
   std::abort();
 #endif
@@ -29,23 +31,47 @@ namespace detail {
 }  // namespace detail
 }  // namespace fixfmt
 
-// The format options are fill, alignment and width (a nested "{}" width too); the record's text
-// is placed in them as std::format places a string; any other option is refused, at compile time
-// where the format string is checked then.
+// The format options are [[fill]align][sign][width][L], as for {fmt} (see <format/fmt>): fill,
+// alignment and width place the record's text as std::format places a string; '+' and ' ' sign
+// the values that are not negative inside the record's field, as std::showpos does; L writes
+// what operator<< writes into a stream imbued with the format's locale. Any other option is
+// refused, at compile time where the format string is checked then.
 template <class CharT>
 struct std::formatter<fixfmt::fixed_field, CharT> {
   template <class ParseContext>
   constexpr typename ParseContext::iterator parse(ParseContext& ctx) {
-    if (!fixfmt::detail::valid_options(std::to_address(ctx.begin()), std::to_address(ctx.end()))) {
+    const CharT* const begin = std::to_address(ctx.begin());
+    const auto options = fixfmt::detail::parse_options(begin, std::to_address(ctx.end()));
+    std::size_t size = 0;
+    if (options.valid && !options.plain()) {
+      size =
+          fixfmt::detail::string_options(options, begin, spec_, [&] { return ctx.next_arg_id(); });
+    }
+    if (!options.valid || (!options.plain() && size == 0)) {
       fixfmt::detail::refuse_format_options();
     }
-    return text_.parse(ctx);
+    plus_ = options.plus;
+    locale_ = options.locale;
+    if (options.plain()) {
+      return text_.parse(ctx);
+    }
+    // The string formatter gets the options without the sign and L; the nested width's id is
+    // the outer context's, so any count of arguments is accepted here.
+    std::basic_format_parse_context<CharT> string_options(
+        std::basic_string_view<CharT>(spec_, size), std::numeric_limits<std::size_t>::max());
+    text_.parse(string_options);
+    return ctx.begin() + (options.end - begin);
   }
 
   template <class FormatContext>
   typename FormatContext::iterator format(const fixfmt::fixed_field& field,
                                           FormatContext& ctx) const {
-    return fixfmt::detail::with_record_text(field, [&](std::string_view text) {
+    if (locale_) {
+      const std::basic_string<CharT> text =
+          fixfmt::detail::locale_text<CharT>(field, ctx.locale(), plus_);
+      return text_.format(std::basic_string_view<CharT>(text), ctx);
+    }
+    return fixfmt::detail::with_record_text(field, plus_, [&](std::string_view text) {
       if constexpr (std::is_same_v<CharT, char>) {
         return text_.format(text, ctx);
       } else {
@@ -57,6 +83,9 @@ struct std::formatter<fixfmt::fixed_field, CharT> {
 
  private:
   std::formatter<std::basic_string_view<CharT>, CharT> text_;
+  CharT spec_[fixfmt::detail::string_options_capacity] = {};
+  char plus_ = '\0';
+  bool locale_ = false;
 };
 
 #endif  // FIXFMT_FORMAT_DETAIL_STD_FORMAT_H
