@@ -85,17 +85,17 @@ wide_product multiply(std::uint64_t a, std::uint64_t b) noexcept {
 }  // namespace
 
 fixed_decimal::fixed_decimal(const long double& value, int decimals, rounding mode) noexcept
-    : parts_(split(value)), decimals_(decimals), mode_(mode) {
+    : parts_(binary_parts_of(value)), decimals_(decimals), mode_(mode) {
   round_binary();
 }
 
 fixed_decimal::fixed_decimal(const long double& value, int decimals, rounding mode,
                              digits_from source) noexcept
-    : parts_(split(value)), decimals_(decimals), mode_(mode) {
+    : parts_(binary_parts_of(value)), decimals_(decimals), mode_(mode) {
   if (source != digits_from::exact) {
     // Where the exact value lies farther from every rounding boundary than its shortest decimal
     // can, both round alike, and the exact digits serve.
-    if (fits_one_word(written_window_exponent(source))) {
+    if (round_in_one_word(written_window_exponent(source))) {
       return;
     }
     decimal_digits number;
@@ -127,7 +127,7 @@ int fixed_decimal::written_window_exponent(digits_from source) const noexcept {
 }
 
 void fixed_decimal::round_binary() noexcept {
-  if (fits_one_word(no_window)) {
+  if (round_in_one_word(no_window)) {
     return;
   }
   load();
@@ -138,7 +138,7 @@ void fixed_decimal::round_binary() noexcept {
       carry = round_cached();
     } else {
       carry = scan_for_carry();
-      plan_ = round_up_ ? plan::two_pass : plan::exact;
+      plan_ = round_up_ ? plan::carried : plan::generated;
       load();
     }
   }
@@ -209,7 +209,7 @@ void fixed_decimal::put_fraction(char* out, int first, int count) const noexcept
 
 // The common case of an integer part below 2^64 and a fraction of at most 64 bits, rounded to at
 // most 19 decimals: one 64-bit word each for the integer part, the fraction and the decimals.
-bool fixed_decimal::fits_one_word(int window_exponent) noexcept {
+bool fixed_decimal::round_in_one_word(int window_exponent) noexcept {
   if constexpr (significand_limbs > 2) {
     return false;  // binary128: more than one word of significand
   }
@@ -411,7 +411,7 @@ void fixed_decimal::generate(char* out, int count) noexcept {
 bool fixed_decimal::round_cached() noexcept {
   generate(cache_, decimals_);
   const bool odd = decimals_ > 0 ? (cache_[decimals_ - 1] - '0') % 2 != 0 : integer_is_odd();
-  if (!rounds_up(odd)) {
+  if (!rounds_up_here(odd)) {
     return false;
   }
   for (int i = decimals_ - 1; i >= 0; --i) {
@@ -434,14 +434,14 @@ bool fixed_decimal::scan_for_carry() noexcept {
     put_digits(block, digits, next_block(digits));
     for (int i = 0; i < digits; ++i) {
       if (block[i] != '9') {
-        last_kept_ = done + i;
+        carry_digit_ = done + i;
       }
     }
     done += digits;
     last = digits - 1;
   }
-  round_up_ = rounds_up((block[last] - '0') % 2 != 0);
-  return round_up_ && last_kept_ < 0;
+  round_up_ = rounds_up_here((block[last] - '0') % 2 != 0);
+  return round_up_ && carry_digit_ < 0;
 }
 
 void fixed_decimal::make_integer_digits(bool carry) noexcept {
@@ -470,17 +470,17 @@ void fixed_decimal::make_integer_digits(bool carry) noexcept {
   } else {
     // Long division by 10^9, one block of nine digits at a time from the right.
     while (size > 0) {
-      std::uint64_t remainder = 0;
+      std::uint64_t rest = 0;
       for (int i = size - 1; i >= 0; --i) {
-        const std::uint64_t part = remainder << limb_bits | number[i];
+        const std::uint64_t part = rest << limb_bits | number[i];
         number[i] = static_cast<limb>(part / powers_of_ten[block_digits]);
-        remainder = part % powers_of_ten[block_digits];
+        rest = part % powers_of_ten[block_digits];
       }
       while (size > 0 && number[size - 1] == 0) {
         --size;
       }
       begin -= block_digits;
-      put_digits(begin, block_digits, static_cast<limb>(remainder));
+      put_digits(begin, block_digits, static_cast<limb>(rest));
     }
     while (*begin == '0') {
       ++begin;
@@ -502,16 +502,16 @@ std::size_t fixed_decimal::next_decimals(char* out, std::size_t capacity) noexce
     put_fraction(out, first, count);
     return static_cast<std::size_t>(count);
   }
-  if (plan_ == plan::exact || first <= last_kept_) {
+  if (plan_ == plan::generated || first <= carry_digit_) {
     generate(out, count);
   } else {
     std::memset(out, '0', static_cast<std::size_t>(count));
   }
-  if (plan_ == plan::two_pass && first <= last_kept_ && last_kept_ < written_) {
+  if (plan_ == plan::carried && first <= carry_digit_ && carry_digit_ < written_) {
     // The carry of the round up stops here; what follows it was all nines.
-    char* const kept = out + (last_kept_ - first);
+    char* const kept = out + (carry_digit_ - first);
     ++*kept;
-    std::memset(kept + 1, '0', static_cast<std::size_t>(written_ - last_kept_ - 1));
+    std::memset(kept + 1, '0', static_cast<std::size_t>(written_ - carry_digit_ - 1));
   }
   return static_cast<std::size_t>(count);
 }

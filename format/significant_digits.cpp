@@ -94,7 +94,7 @@ int lowest_set_bit(const limb* significand, int scale) noexcept {
 // The count of binary places of a non-zero `value`, which is also the count of its decimals. A
 // double-double's low double, when it has one, holds its lowest bit.
 int binary_places(const long double& value) noexcept {
-  const binary_parts parts = split(value);
+  const binary_parts parts = binary_parts_of(value);
   const int lowest = parts.has_low() ? lowest_set_bit(parts.low_significand, parts.low_scale)
                                      : lowest_set_bit(parts.significand, parts.scale);
   return lowest < 0 ? -lowest : 0;

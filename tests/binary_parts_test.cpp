@@ -39,14 +39,14 @@ TEST(BinaryParts, DescribesTheValueExactly) {
     if (!std::isfinite(value)) {
       continue;  // past the range of a narrower format
     }
-    const binary_parts parts = split(value);
+    const binary_parts parts = binary_parts_of(value);
     EXPECT_EQ(rebuild(parts), value);
     EXPECT_EQ(parts.negative, std::signbit(value));
   }
   for (const long double value :
        {limits::max(), limits::min(), limits::denorm_min(), 1.0L, -0.0L}) {
-    EXPECT_EQ(rebuild(split(value)), value);
-    EXPECT_EQ(split(value).negative, std::signbit(value));
+    EXPECT_EQ(rebuild(binary_parts_of(value)), value);
+    EXPECT_EQ(binary_parts_of(value).negative, std::signbit(value));
   }
 }
 

@@ -132,7 +132,7 @@ inline binary_parts double_double_parts(const long double& value) noexcept {
 
 // Taken by reference: on x87, copying the value through a fresh 80-bit store and reading its
 // bytes back stalls the processor.
-inline binary_parts split(const long double& value) noexcept {
+inline binary_parts binary_parts_of(const long double& value) noexcept {
   if constexpr (is_double_double) {
     return double_double_parts(value);
   } else {

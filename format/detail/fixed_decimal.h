@@ -72,15 +72,17 @@ class fixed_decimal {
   // by a first pass that only finds where a carry stops, and a second that writes.
   static constexpr int cache_size = 64;
 
-  // How the decimals are handed out: generated from the binary fraction (exact: as they come;
-  // two_pass: with the carry of a round up), all from the cache, or from a rounded short decimal.
-  enum class plan { exact, cached, two_pass, decimal };
+  // How the decimals are handed out: generated from the binary fraction as they come (the value
+  // is exact there, or its rounding dropped the rest without a carry), all from the cache,
+  // generated with the carry of a round up that reaches carry_digit_, or from a rounded short
+  // decimal.
+  enum class plan { generated, cached, carried, decimal };
 
   void round_binary() noexcept;
   void round_decimal(decimal_digits& number) noexcept;
   void put_fraction(char* out, int first, int count) const noexcept;
   static constexpr int no_window = std::numeric_limits<int>::min();
-  bool fits_one_word(int window_exponent) noexcept;
+  bool round_in_one_word(int window_exponent) noexcept;
   int written_window_exponent(digits_from source) const noexcept;
   bool clear_of_boundaries(std::uint64_t rest, int window_exponent) const noexcept;
   void load() noexcept;
@@ -88,7 +90,7 @@ class fixed_decimal {
   bool fraction_is_zero() const noexcept { return low_ == high_; }
   remainder rest() const noexcept;
   bool integer_is_odd() const noexcept;
-  bool rounds_up(bool odd) const noexcept {
+  bool rounds_up_here(bool odd) const noexcept {
     return detail::rounds_up(mode_, parts_.negative, rest(), odd);
   }
   long long exact_decimals() const noexcept;
@@ -102,9 +104,9 @@ class fixed_decimal {
   int decimals_;
   rounding mode_;
   int written_ = 0;  // decimals handed out so far
-  plan plan_ = plan::exact;
+  plan plan_ = plan::generated;
   bool round_up_ = false;
-  int last_kept_ = -1;  // two_pass with round_up_: the decimal that takes the carry, -1 for none
+  int carry_digit_ = -1;  // plan::carried: the decimal that takes the carry, -1 for none
 
   // The value as a binary fixed-point number: limbs_[0, fraction_size_) hold the fraction
   // (least significant first, the point after the top limb), limbs_[fraction_size_, ...) the
