@@ -47,8 +47,22 @@ bool reads_back(const decimal_digits& number, const long double& value) noexcept
   const int exponent = number.exponent - number.count + 1;
   char* end = text + number.count;
   *end++ = 'e';
-  const std::to_chars_result written = std::to_chars(end, text + sizeof text, exponent);
-  *written.ptr = '\0';
+  // The exponent by hand: the library's integer conversion would bring a table of its own into a
+  // shared fixfmt's exports.
+  if (exponent < 0) {
+    *end++ = '-';
+  }
+  char digits[12];
+  int count = 0;
+  for (unsigned magnitude = exponent < 0 ? 0u - static_cast<unsigned>(exponent)
+                                         : static_cast<unsigned>(exponent);
+       magnitude != 0 || count == 0; magnitude /= 10) {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+  }
+  while (count > 0) {
+    *end++ = digits[--count];
+  }
+  *end = '\0';
   const long double parsed = std::strtold(text, nullptr);
   if constexpr (is_double_double) {
     double mine[2];
