@@ -197,14 +197,17 @@ void fixed_decimal::round_decimal(decimal_digits& number) noexcept {
   }
 }
 
-// Writes the decimals [first, first + count) of a rounded short decimal.
+// Writes the decimals [first, first + count) of a rounded short decimal: zeros, its digits below
+// the point, zeros.
 void fixed_decimal::put_fraction(char* out, int first, int count) const noexcept {
-  for (int i = 0; i < count; ++i) {
-    const long long index = first + i - decimal_fraction_offset_;
-    out[i] = index >= 0 && index < decimal_fraction_size_
-                 ? decimal_fraction_[static_cast<std::size_t>(index)]
-                 : '0';
-  }
+  const long long begin = decimal_fraction_offset_;      // the first digit's index
+  const long long end = begin + decimal_fraction_size_;  // past the last
+  const long long from = std::min<long long>(std::max<long long>(begin, first), first + count);
+  const long long to = std::max<long long>(std::min<long long>(end, first + count), from);
+  std::memset(out, '0', static_cast<std::size_t>(from - first));
+  std::memcpy(out + (from - first), decimal_fraction_ + (from - begin),
+              static_cast<std::size_t>(to - from));
+  std::memset(out + (to - first), '0', static_cast<std::size_t>(first + count - to));
 }
 
 // The common case of an integer part below 2^64 and a fraction of at most 64 bits, rounded to at

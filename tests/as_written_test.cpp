@@ -115,7 +115,8 @@ std::string shortest_plain(Float value) {
 }
 
 // Values written with few decimals (k / 10^n), written ties (x.xx5), and random bit patterns of
-// every magnitude, subnormals included, with counts of decimals up to 400.
+// every magnitude, subnormals included, with counts of decimals up to 1200 (past the chunks in
+// which long runs of decimals go out).
 template <class Float, class Bits>
 std::vector<std::pair<Float, int>> sample(int size, std::uint64_t seed) {
   std::mt19937_64 rng(seed);
@@ -132,7 +133,7 @@ std::vector<std::pair<Float, int>> sample(int size, std::uint64_t seed) {
     std::memcpy(&random, &bits, sizeof random);
     if (std::isfinite(random)) {
       const int decimals =
-          i % 40 == 0 ? static_cast<int>(rng() % 401) : static_cast<int>(rng() % 25);
+          i % 40 == 0 ? static_cast<int>(rng() % 1201) : static_cast<int>(rng() % 25);
       cases.push_back({random, decimals});
     }
   }
