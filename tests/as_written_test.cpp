@@ -276,6 +276,36 @@ TEST(AsWritten, TheShortestLongDoubleIsTheLibrarysWhereItHasOne) {
 #endif
 }
 
+// Long doubles far below one, whose digits stand past the first chunks of decimals, rounded by
+// every rule: against fixfmt's own shortest digits (tested above), rounded by the reference.
+TEST(AsWritten, RoundsTinyLongDoublesAtAnyCountOfDecimals) {
+  using limits = std::numeric_limits<long double>;
+  std::mt19937_64 rng(600);
+  for (int i = 0; i < 60; ++i) {
+    const int exponent = -(300 + static_cast<int>(rng() % 1800));
+    if (exponent < limits::min_exponent - limits::digits) {
+      continue;
+    }
+    const long double value =
+        std::ldexp(0.5L + static_cast<long double>(rng() >> 11) * 0x1p-54L, exponent);
+    int first = 0;
+    const std::string digits = shortest_long_double(value, first);
+    if (digits.empty()) {
+      continue;  // no shortest decimal: a double-double rounded from its exact value
+    }
+    const std::string scientific =
+        digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(first);
+    const std::string plain = fixfmt_test::plain_from_scientific(scientific);
+    for (const int decimals : {-first - 1, -first, -first + 3, -first + 40, 2100}) {
+      for (const rounding mode : fixfmt::rounding_rules) {
+        const std::string expected = fixfmt_test::round_exact(plain, decimals, mode, false);
+        ASSERT_EQ(chars_of(as_written(value), decimals, mode), expected)
+            << std::hexfloat << value << " with " << decimals << " decimals";
+      }
+    }
+  }
+}
+
 // On every platform: the digits read back as the value, and no fewer do (the nearest decimal of
 // one digit fewer does not, nor the one on the value's other side).
 TEST(AsWritten, TheShortestLongDoubleReadsBackAndIsShortest) {
