@@ -83,7 +83,7 @@ TEST(FixedFieldAllocation, InsertionsAllocateNothingOnceTheStreamHasWritten) {
   using fixfmt::fixed_field;
   fixed_buffer buffer;
   std::ostream os(&buffer);
-  os << fixed_field(1.5, 8, 2);  // the first insertion may set up per-stream state
+  os << fixed_field(1.5, 8, 2);  // the thread's first insertion may set up its locale memo
   const long before = allocations.load();
   int written = 0;
   for (int round = 0; written < 3000; ++round) {
