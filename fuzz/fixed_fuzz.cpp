@@ -34,9 +34,22 @@ struct fuzz_input {
                                // long double
 };
 
+// Whether the bytes are an encoding that x87 arithmetic produces. The others (pseudo-denormals,
+// unnormals, pseudo-infinities and pseudo-NaNs) mean different values to the processor and to the
+// C library's printf, so they have no one reference; fixfmt reads them as the processor does.
+bool canonical(const std::uint8_t* bytes) {
+  if (std::numeric_limits<long double>::digits != 64 ||
+      std::numeric_limits<long double>::max_exponent != 16384) {
+    return true;
+  }
+  const int exponent = (bytes[8] | (bytes[9] << 8)) & 0x7fff;
+  const bool integer_bit = (bytes[7] & 0x80) != 0;
+  return exponent == 0 ? !integer_bit : integer_bit;
+}
+
 bool read_input(const std::uint8_t* data, std::size_t size, fuzz_input& in) {
   constexpr std::size_t need = sizeof(long double) + 2 + 2 + 1 + 1;
-  if (size < need) {
+  if (size < need || !canonical(data)) {
     return false;
   }
   std::memcpy(&in.value, data, sizeof(long double));
