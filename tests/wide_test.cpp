@@ -2,6 +2,9 @@
 // stream, widened, with the same guarantees for the stream's state.
 #include <format/fixed_field>
 
+// The stream writer for character types other than char and wchar_t.
+#include <format/detail/fixed_writer.h>
+
 #include <gtest/gtest.h>
 
 #include <iomanip>

@@ -1,7 +1,10 @@
-// Writes a number in fixed notation straight to an output stream's buffer.
+// Writes a number in fixed notation straight to an output stream's buffer: the stream writer that
+// the library compiles for char and wchar_t, and that a program writing to streams of another
+// character type includes.
 #ifndef FIXFMT_FORMAT_DETAIL_FIXED_WRITER_H
 #define FIXFMT_FORMAT_DETAIL_FIXED_WRITER_H
 
+#include "../fixed_field"
 #include "digit_grouping.h"
 #include "exceptions.h"
 #include "export.h"
@@ -184,13 +187,8 @@ std::basic_ostream<CharT, Traits>& write_to_stream(std::basic_ostream<CharT, Tra
   });
 }
 
-// The standard narrow and wide streams are written by the compiled library; streams of other
-// character types by the template, compiled where they are used.
-FIXFMT_API std::ostream& write_fixed(std::ostream& os, const long double& value, int decimals,
-                                     int int_width, rounding mode, digits_from source);
-FIXFMT_API std::wostream& write_fixed(std::wostream& os, const long double& value, int decimals,
-                                      int int_width, rounding mode, digits_from source);
-
+// Streams of character types other than char and wchar_t, whose writer the library does not hold:
+// compiled where they are used.
 template <class CharT, class Traits>
 std::basic_ostream<CharT, Traits>& write_fixed(std::basic_ostream<CharT, Traits>& os,
                                                const long double& value, int decimals,

@@ -6,7 +6,7 @@
 
 #include "exceptions.h"
 #include "format_options.h"
-#include "locale_text.h"
+#include "locale_record_text.h"
 
 #include <cstdlib>
 #include <format>
@@ -67,8 +67,8 @@ struct std::formatter<fixfmt::fixed_field, CharT> {
   typename FormatContext::iterator format(const fixfmt::fixed_field& field,
                                           FormatContext& ctx) const {
     if (locale_) {
-      const std::basic_string<CharT> text =
-          fixfmt::detail::locale_text<CharT>(field, ctx.locale(), plus_);
+      std::basic_string<CharT> text;
+      fixfmt::detail::locale_record_text(field, ctx.locale(), plus_, text);
       return text_.format(std::basic_string_view<CharT>(text), ctx);
     }
     return fixfmt::detail::with_record_text(field, plus_, [&](std::string_view text) {
