@@ -3,13 +3,15 @@
 #ifndef FIXFMT_FORMAT_DETAIL_LOCALE_RECORD_TEXT_H
 #define FIXFMT_FORMAT_DETAIL_LOCALE_RECORD_TEXT_H
 
-#include "../fixed_field"
 #include "export.h"
 
 #include <locale>
 #include <string>
 
 namespace fixfmt {
+
+struct fixed_field;  // declared, not included: the public header includes this one
+
 namespace detail {
 
 // Sets `out` to what operator<< writes for `field` into a fresh stream imbued with `locale`, with
