@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iomanip>
@@ -55,6 +57,42 @@ std::vector<shape> random_shapes() {
   std::vector<shape> shapes;
   for (int i = 0; i < 1024; ++i) {
     shapes.push_back({values(rng), 15, static_cast<int>(rng() % 7)});
+  }
+  return shapes;
+}
+
+// Money: random whole cents up to 10^9, with 2 decimals.
+std::vector<shape> money_shapes() {
+  std::mt19937_64 rng(100);
+  std::vector<shape> shapes;
+  for (int i = 0; i < 1024; ++i) {
+    shapes.push_back({static_cast<double>(rng() % 100000000000) / 100, 15, 2});
+  }
+  return shapes;
+}
+
+// Random values in [0, 1000) with 17 decimals.
+std::vector<shape> decimals_17_shapes() {
+  std::mt19937_64 rng(17);
+  std::uniform_real_distribution<double> values(0.0, 1000.0);
+  std::vector<shape> shapes;
+  for (int i = 0; i < 1024; ++i) {
+    shapes.push_back({values(rng), 0, 17});
+  }
+  return shapes;
+}
+
+// Random bit patterns of doubles over the whole exponent range, with 0 to 20 decimals.
+std::vector<shape> full_range_shapes() {
+  std::mt19937_64 rng(1023);
+  std::vector<shape> shapes;
+  while (shapes.size() < 1024) {
+    const std::uint64_t bits = rng() & 0x7fffffffffffffffu;
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    if (std::isfinite(value)) {
+      shapes.push_back({value, 0, static_cast<int>(rng() % 21)});
+    }
   }
   return shapes;
 }
@@ -212,6 +250,9 @@ void register_all() {
   };
   const named_case cases[] = {{"program", program_shapes, false},
                               {"random", random_shapes, false},
+                              {"money", money_shapes, false},
+                              {"decimals_17", decimals_17_shapes, false},
+                              {"full_range", full_range_shapes, false},
                               {"decimals_50", long_shapes, false},
                               {"decimals_1000000", million_shapes, true}};
   struct named_method {
