@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 namespace fixfmt {
 namespace detail {
@@ -51,7 +53,17 @@ struct field_style {
 };
 
 // A sink takes characters in order: put(CharT), put_repeated(CharT, count) and put_ascii(text),
-// and says failed() once it has dropped anything.
+// and says failed() once it has dropped anything. The layout checks a sink for these.
+template <class Sink, class CharT, class = void>
+struct is_sink : std::false_type {};
+
+template <class Sink, class CharT>
+struct is_sink<Sink, CharT,
+               std::void_t<decltype(std::declval<Sink&>().put(CharT())),
+                           decltype(std::declval<Sink&>().put_repeated(CharT(), 1LL)),
+                           decltype(std::declval<Sink&>().put_ascii(std::string_view())),
+                           decltype(static_cast<bool>(std::declval<const Sink&>().failed()))>>
+    : std::true_type {};
 
 // The integer digits, with the locale's separators where it groups them.
 template <class Sink, class CharT>
@@ -124,6 +136,7 @@ struct padding {
 template <class Sink, class CharT>
 void write_field(Sink& sink, fixed_decimal& number, const field_style<CharT>& style,
                  long long width) {
+  static_assert(is_sink<Sink, CharT>::value, "a sink has put, put_repeated, put_ascii and failed");
   const int decimals = number.decimals();
   const std::string_view digits = number.integer_digits();
   const char sign = number.negative() ? '-' : style.plus;
@@ -147,6 +160,7 @@ void write_field(Sink& sink, fixed_decimal& number, const field_style<CharT>& st
 template <class Sink, class CharT>
 void write_non_finite(Sink& sink, std::string_view text, const field_style<CharT>& style,
                       long long width) {
+  static_assert(is_sink<Sink, CharT>::value, "a sink has put, put_repeated, put_ascii and failed");
   const bool minus = !text.empty() && text[0] == '-';
   const char sign = minus ? '-' : style.plus;
   const std::string_view word = text.substr(minus ? 1 : 0);
