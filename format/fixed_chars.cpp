@@ -4,8 +4,6 @@
 
 #include <format/detail/field_layout.h>
 #include <format/detail/fixed_decimal.h>
-#include <format/detail/general_notation.h>
-#include <format/detail/non_finite_text.h>
 #include <format/detail/range_sink.h>
 #include <format/detail/record_writer.h>
 

@@ -156,10 +156,7 @@ void fixed_decimal::round_decimal(decimal_digits& number) noexcept {
     for (long long i = kept >= 0 ? kept + 1 : 0; i < number.count && !more; ++i) {
       more = number.digits[i] != '0';
     }
-    const remainder rest = first > '5' || (first == '5' && more) ? remainder::above_half
-                           : first == '5'                        ? remainder::half
-                           : first != '0' || more                ? remainder::below_half
-                                                                 : remainder::zero;
+    const remainder rest = decimal_rest(first, more);
     const bool odd = kept > 0 && (number.digits[static_cast<std::size_t>(kept - 1)] - '0') % 2 != 0;
     number.count = kept > 0 ? static_cast<int>(kept) : 0;
     if (detail::rounds_up(mode_, number.negative, rest, odd)) {

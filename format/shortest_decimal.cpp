@@ -16,10 +16,10 @@ namespace fixfmt {
 namespace detail {
 namespace {
 
-// Reads std::to_chars's shortest scientific text, "d.ddde+xx", into `out`.
+// Reads std::to_chars's shortest scientific text, "d.ddde+xx", into `out`'s digits and exponent
+// (the sign is the caller's).
 void read_scientific(const char* first, const char* last, decimal_digits& out) noexcept {
-  out.negative = *first == '-';
-  first += out.negative ? 1 : 0;
+  first += *first == '-' ? 1 : 0;
   out.count = 0;
   for (; first != last && *first != 'e'; ++first) {
     if (*first != '.') {

@@ -49,14 +49,7 @@ class significant_digits {
   // digit; `beyond` is whether the value has non-zero digits past the last one fed. At least one
   // digit past the kept ones must have been fed.
   remainder past(bool beyond) const noexcept {
-    const bool more = nonzero_past_ || beyond;
-    if (first_past_ == '5') {
-      return more ? remainder::above_half : remainder::half;
-    }
-    if (first_past_ == '0') {
-      return more ? remainder::below_half : remainder::zero;
-    }
-    return first_past_ > '5' ? remainder::above_half : remainder::below_half;
+    return decimal_rest(first_past_, nonzero_past_ || beyond);
   }
 
  private:

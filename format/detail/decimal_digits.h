@@ -29,6 +29,18 @@ struct decimal_digits {
 remainder round_significant(const long double& value, int precision, rounding mode,
                             decimal_digits& out) noexcept;
 
+// What dropped decimal digits are worth, as a fraction of one unit of the last digit kept:
+// `first` is the first digit dropped, `more` whether any non-zero digit follows it.
+constexpr remainder decimal_rest(char first, bool more) noexcept {
+  if (first == '5') {
+    return more ? remainder::above_half : remainder::half;
+  }
+  if (first == '0') {
+    return more ? remainder::below_half : remainder::zero;
+  }
+  return first > '5' ? remainder::above_half : remainder::below_half;
+}
+
 // Adds one unit of the last digit of a non-empty `number`; a carry out of the first digit makes
 // it 10...0, one place up.
 void raise_last_digit(decimal_digits& number) noexcept;

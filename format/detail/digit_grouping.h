@@ -88,18 +88,6 @@ locale_facts<CharT> read_locale(const std::locale& locale) {
   return facts;
 }
 
-// Calls `use` with the stream's locale. libstdc++ lends a reference to it (a documented extension);
-// elsewhere it is copied, which costs two atomic updates of its reference count.
-template <class Use>
-auto with_locale(const std::ios_base& ios, Use use) {
-#if defined(__GLIBCXX__)
-  return use(ios._M_getloc());
-#else
-  const std::locale copy = ios.getloc();
-  return use(copy);
-#endif
-}
-
 // What the insertion needs of a stream's locale, whether it groups digits and its decimal point,
 // remembered by each thread for the last locale it saw: the facets are consulted when the locale
 // changes, not on every insertion. The memo is the thread's own, so insertions into one stream
