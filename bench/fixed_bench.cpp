@@ -13,9 +13,12 @@
 #include <cstring>
 #include <iomanip>
 #include <iterator>
+#include <map>
 #include <ostream>
 #include <random>
 #include <streambuf>
+#include <string>
+#include <utility>
 #include <vector>
 
 #ifdef FIXFMT_BENCH_WITH_FMT
@@ -41,11 +44,22 @@ class discarding_buffer : public std::streambuf {
   char area_[4096];
 };
 
+// A value with its width and decimals. The forms that take a double read it from `stored`, kept
+// beside the value, so that no conversion from long double is timed with them.
 struct shape {
   long double value;
   int width;
   int decimals;
+  double stored = 0;
 };
+
+// The shapes with their values stored as doubles too.
+std::vector<shape> with_doubles(std::vector<shape> shapes) {
+  for (shape& s : shapes) {
+    s.stored = static_cast<double>(s.value);
+  }
+  return shapes;
+}
 
 std::vector<shape> program_shapes() {
   return {{9.9999, 15, 3}, {9.9999, 15, 5}, {3.004, 15, 2}, {1.00009999, 15, 4}, {0.0, 15, 2}};
@@ -106,7 +120,8 @@ std::vector<shape> million_shapes() {
 
 // Runs `write` over the shapes, one shape per iteration, into a discarding stream.
 template <class Write>
-void run(benchmark::State& state, const std::vector<shape>& shapes, Write write) {
+void run(benchmark::State& state, std::vector<shape> made, Write write) {
+  const std::vector<shape> shapes = with_doubles(std::move(made));
   discarding_buffer buffer;
   std::ostream os(&buffer);
   std::size_t i = 0;
@@ -141,8 +156,7 @@ void fixed_field_every_rule(benchmark::State& state, std::vector<shape> (*make)(
 // Rounded as written: the values are doubles.
 void fixed_field_as_written(benchmark::State& state, std::vector<shape> (*make)()) {
   run(state, make(), [](std::ostream& os, const shape& s) {
-    os << fixfmt::fixed_field(fixfmt::as_written(static_cast<double>(s.value)), s.width,
-                              s.decimals);
+    os << fixfmt::fixed_field(fixfmt::as_written(s.stored), s.width, s.decimals);
   });
 }
 
@@ -164,8 +178,8 @@ void to_chars_then_write(benchmark::State& state, std::vector<shape> (*make)()) 
   std::vector<char> text(2'000'000);
   run(state, make(), [&](std::ostream& os, const shape& s) {
     char* const end = text.data() + text.size();
-    const auto result = std::to_chars(text.data(), end, static_cast<double>(s.value),
-                                      std::chars_format::fixed, s.decimals);
+    const auto result =
+        std::to_chars(text.data(), end, s.stored, std::chars_format::fixed, s.decimals);
     const auto size = static_cast<int>(result.ptr - text.data());
     static const char blanks[] = "                                ";
     for (int pad = s.width - size; pad > 0; pad -= static_cast<int>(sizeof blanks - 1)) {
@@ -177,7 +191,8 @@ void to_chars_then_write(benchmark::State& state, std::vector<shape> (*make)()) 
 
 // Runs `convert(first, last, shape)` over the shapes, into a buffer and no stream.
 template <class Convert>
-void run_in_memory(benchmark::State& state, const std::vector<shape>& shapes, Convert convert) {
+void run_in_memory(benchmark::State& state, std::vector<shape> made, Convert convert) {
+  const std::vector<shape> shapes = with_doubles(std::move(made));
   std::vector<char> text(2'000'000);
   std::size_t i = 0;
   for (auto _ : state) {
@@ -194,19 +209,22 @@ void fixfmt_to_chars(benchmark::State& state, std::vector<shape> (*make)()) {
   });
 }
 
+// The same values as doubles, through the double form.
+void fixfmt_to_chars_double(benchmark::State& state, std::vector<shape> (*make)()) {
+  run_in_memory(state, make(), [](char* first, char* last, const shape& s) {
+    return fixfmt::to_chars(first, last, s.stored, s.decimals).ptr;
+  });
+}
+
 void fixfmt_as_written(benchmark::State& state, std::vector<shape> (*make)()) {
   run_in_memory(state, make(), [](char* first, char* last, const shape& s) {
-    return fixfmt::to_chars(first, last, fixfmt::as_written(static_cast<double>(s.value)),
-                            s.decimals)
-        .ptr;
+    return fixfmt::to_chars(first, last, fixfmt::as_written(s.stored), s.decimals).ptr;
   });
 }
 
 void std_to_chars(benchmark::State& state, std::vector<shape> (*make)()) {
   run_in_memory(state, make(), [](char* first, char* last, const shape& s) {
-    return std::to_chars(first, last, static_cast<double>(s.value), std::chars_format::fixed,
-                         s.decimals)
-        .ptr;
+    return std::to_chars(first, last, s.stored, std::chars_format::fixed, s.decimals).ptr;
   });
 }
 
@@ -225,8 +243,7 @@ void fmt_double(benchmark::State& state, std::vector<shape> (*make)()) {
   fmt::memory_buffer text;
   run_in_memory(state, make(), [&](char*, char*, const shape& s) {
     text.clear();
-    fmt::format_to(std::back_inserter(text), "{:{}.{}f}", static_cast<double>(s.value), s.width,
-                   s.decimals);
+    fmt::format_to(std::back_inserter(text), "{:{}.{}f}", s.stored, s.width, s.decimals);
     return text.data() + text.size();
   });
 }
@@ -235,26 +252,27 @@ void fmt_then_write(benchmark::State& state, std::vector<shape> (*make)()) {
   fmt::memory_buffer text;
   run(state, make(), [&](std::ostream& os, const shape& s) {
     text.clear();
-    fmt::format_to(std::back_inserter(text), "{:{}.{}f}", static_cast<double>(s.value), s.width,
-                   s.decimals);
+    fmt::format_to(std::back_inserter(text), "{:{}.{}f}", s.stored, s.width, s.decimals);
     os.write(text.data(), static_cast<std::streamsize>(text.size()));
   });
 }
 #endif
 
+struct named_case {
+  const char* name;
+  std::vector<shape> (*make)();
+};
+// Every case runs for the benchmark's minimum time, the longest too: one run of it alone is too
+// short to time reliably.
+const named_case cases[] = {{"program", program_shapes},
+                            {"random", random_shapes},
+                            {"money", money_shapes},
+                            {"decimals_17", decimals_17_shapes},
+                            {"full_range", full_range_shapes},
+                            {"decimals_50", long_shapes},
+                            {"decimals_1000000", million_shapes}};
+
 void register_all() {
-  struct named_case {
-    const char* name;
-    std::vector<shape> (*make)();
-    bool once;
-  };
-  const named_case cases[] = {{"program", program_shapes, false},
-                              {"random", random_shapes, false},
-                              {"money", money_shapes, false},
-                              {"decimals_17", decimals_17_shapes, false},
-                              {"full_range", full_range_shapes, false},
-                              {"decimals_50", long_shapes, false},
-                              {"decimals_1000000", million_shapes, true}};
   struct named_method {
     const char* name;
     void (*function)(benchmark::State&, std::vector<shape> (*)());
@@ -271,6 +289,7 @@ void register_all() {
       {"fmt_format_to", fmt_then_write},
 #endif
       {"memory/fixfmt_to_chars", fixfmt_to_chars},
+      {"memory/fixfmt_to_chars_double", fixfmt_to_chars_double},
       {"memory/fixfmt_as_written", fixfmt_as_written},
       {"memory/std_to_chars", std_to_chars},
 #ifdef FIXFMT_BENCH_WITH_FMT
@@ -281,20 +300,85 @@ void register_all() {
   for (const named_case& c : cases) {
     for (const named_method& m : methods) {
       const std::string name = std::string(m.name) + "/" + c.name;
-      auto* b = benchmark::RegisterBenchmark(name.c_str(), m.function, c.make);
-      if (c.once) {
-        b->Iterations(1);
-      }
+      benchmark::RegisterBenchmark(name.c_str(), m.function, c.make);
     }
   }
 }
+
+// The ratios that compare fixfmt with the others, from the times of this run: the median of the
+// repetitions when there are several.
+struct ratio {
+  const char* label;
+  const char* numerator;
+  const char* denominator;
+};
+const ratio ratios[] = {
+    {"to_chars(double) / std::to_chars", "memory/fixfmt_to_chars_double", "memory/std_to_chars"},
+    {"to_chars(long double) / std::to_chars", "memory/fixfmt_to_chars", "memory/std_to_chars"},
+    {"as written / std::to_chars", "memory/fixfmt_as_written", "memory/std_to_chars"},
+    {"insertion / stream's own", "fixed_field", "stream_fixed"},
+    {"insertion / snprintf", "fixed_field", "snprintf"},
+    {"insertion / std::to_chars, padded", "fixed_field", "to_chars"},
+    {"insertion / fmt::format_to", "fixed_field", "fmt_format_to"},
+    {"{fmt} record / {fmt} double", "memory/fmt_record", "memory/fmt_double"},
+    {"half even / half up", "fixed_field_half_even", "fixed_field"},
+    {"every rule / half up", "fixed_field_every_rule", "fixed_field"},
+    {"as written / half up", "fixed_field_as_written", "fixed_field"},
+    {"as written / stream's own", "fixed_field_as_written", "stream_fixed"},
+};
+
+class ratio_reporter : public benchmark::ConsoleReporter {
+ public:
+  ratio_reporter() : ConsoleReporter(OO_None) {}  // plain text, for logs and the README
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      if (!run.error_occurred && (single || run.aggregate_name == "median")) {
+        std::string name = run.run_name.str();
+        name = name.substr(0, name.find("/iterations:"));
+        times_[name] = run.GetAdjustedRealTime();
+      }
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::ostream& out = GetOutputStream();
+    out << "\nratios (below 1: fixfmt is faster)\n| ratio |";
+    for (const named_case& c : cases) {
+      out << ' ' << c.name << " |";
+    }
+    out << "\n";
+    for (const ratio& r : ratios) {
+      out << "| " << r.label << " |";
+      for (const named_case& c : cases) {
+        const auto top = times_.find(std::string(r.numerator) + "/" + c.name);
+        const auto bottom = times_.find(std::string(r.denominator) + "/" + c.name);
+        out << ' ';
+        if (top != times_.end() && bottom != times_.end() && bottom->second > 0) {
+          out << std::fixed << std::setprecision(2) << top->second / bottom->second;
+        } else {
+          out << '-';
+        }
+        out << " |";
+      }
+      out << "\n";
+    }
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   register_all();
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  ratio_reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <format/detail/field_layout.h>
 #include <format/detail/fixed_decimal.h>
+#include <format/detail/inline.h>
 #include <format/detail/range_sink.h>
 #include <format/detail/record_writer.h>
 
@@ -16,7 +17,8 @@ namespace fixfmt {
 namespace {
 
 // "inf", "-inf", "nan" or "-nan", as std::to_chars spells them on every platform.
-std::string_view portable_spelling(const long double& value) noexcept {
+template <class Value>
+std::string_view portable_spelling(const Value& value) noexcept {
   const bool negative = std::signbit(value);
   if (std::isinf(value)) {
     return negative ? "-inf" : "inf";
@@ -24,12 +26,16 @@ std::string_view portable_spelling(const long double& value) noexcept {
   return negative ? "-nan" : "nan";
 }
 
-template <class Sink>
-void write_number(Sink& sink, const long double& value, int decimals, long long width,
-                  rounding mode, digits_from source) {
-  detail::fixed_decimal number(value, detail::written_decimals(decimals), mode, source);
-  detail::write_field(sink, number, detail::field_style<char>(), width);
-}
+// The value alone: its sign, digits and point, with no padding. Its own callable rather than a
+// styled_number, so that the default style is a constant in the merged code (about 35 fewer
+// instructions a value than the style read through a reference).
+struct plain_number {
+  detail::range_sink& sink;
+  template <class Number>
+  FIXFMT_INLINE void operator()(Number& number) const {
+    detail::write_field(sink, number, detail::field_style<char>(), 0);
+  }
+};
 
 std::to_chars_result finish(const detail::range_sink& sink, char* last) noexcept {
   if (sink.failed()) {
@@ -38,15 +44,18 @@ std::to_chars_result finish(const detail::range_sink& sink, char* last) noexcept
   return {sink.next(), std::errc()};
 }
 
-std::to_chars_result value_to_chars(char* first, char* last, const long double& value, int decimals,
-                                    rounding mode, digits_from source) noexcept {
+// Writes `value` (a long double, or a double read from its own bits) into [first, last).
+template <class Value, class... Source>
+std::to_chars_result value_to_chars(char* first, char* last, const Value& value, int decimals,
+                                    rounding mode, Source... source) noexcept {
   detail::range_sink sink(first, last);
-  if (!std::isfinite(value)) {
+  if (!detail::is_finite(value)) {
     sink.put_ascii(portable_spelling(value));
   } else if (decimals >= 0 && decimals >= last - first) {
     return {last, std::errc::value_too_large};  // no room for a digit, the point and decimals
   } else {
-    write_number(sink, value, decimals, 0, mode, source);
+    detail::with_rounded_digits(value, detail::written_decimals(decimals), mode, source...,
+                                plain_number{sink});
   }
   return finish(sink, last);
 }
@@ -56,6 +65,16 @@ std::to_chars_result value_to_chars(char* first, char* last, const long double& 
 std::to_chars_result to_chars(char* first, char* last, long double value, int decimals,
                               rounding mode) noexcept {
   return value_to_chars(first, last, value, decimals, mode, digits_from::exact);
+}
+
+std::to_chars_result to_chars(char* first, char* last, double value, int decimals,
+                              rounding mode) noexcept {
+  return value_to_chars(first, last, value, decimals, mode);
+}
+
+std::to_chars_result to_chars(char* first, char* last, float value, int decimals,
+                              rounding mode) noexcept {
+  return value_to_chars(first, last, static_cast<double>(value), decimals, mode);
 }
 
 std::to_chars_result to_chars(char* first, char* last, written_number number, int decimals,
@@ -86,7 +105,7 @@ field_style<char> signed_style(char plus) noexcept {
 std::to_chars_result record_to_chars(char* first, char* last, const fixed_field& field,
                                      char plus) noexcept {
   range_sink sink(first, last);
-  if (std::isfinite(field.value) && field.decimals >= 0 && field.decimals >= last - first) {
+  if (detail::is_finite(field.value) && field.decimals >= 0 && field.decimals >= last - first) {
     return {last, std::errc::value_too_large};
   }
   write_record(sink, field, signed_style(plus));

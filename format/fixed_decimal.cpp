@@ -1,55 +1,95 @@
 #include <format/detail/fixed_decimal.h>
 
+#include <format/detail/digit_text.h>
 #include <format/detail/shortest_decimal.h>
+#include <format/detail/wide_multiply.h>
+#include <format/detail/word_decimal.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 namespace fixfmt {
 namespace detail {
 namespace {
 
-constexpr int block_digits = 9;     // 10^9 is the largest power of ten below 2^32
-constexpr int short_decimals = 19;  // 10^19 is the largest power of ten below 2^64
-
-struct power_table {
-  std::uint64_t values[short_decimals + 1];
-  constexpr power_table() : values() {
-    values[0] = 1;
-    for (int i = 1; i <= short_decimals; ++i) {
-      values[i] = values[i - 1] * 10;
-    }
-  }
-  constexpr std::uint64_t operator[](int exponent) const { return values[exponent]; }
-};
-constexpr power_table powers_of_ten;
+constexpr int limb_block_digits = 9;  // 10^9 is the largest power of ten below 2^32
 constexpr std::uint32_t top_bit = 0x80000000u;
 
-constexpr char digit_pairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+// 2^(64k) for k = 0 to 16 (up to 2^1024, past every double) in blocks of nineteen decimal digits,
+// the lowest first: an integer part m * 2^(64k + r) is then the sum of two such powers times a
+// word each, worked out in time linear in its digits.
+struct power_of_two_table {
+  static constexpr int powers = 17;
+  static constexpr int blocks = 17;  // 2^1024 has 309 digits
+  std::uint64_t digits[powers][blocks];
+  int sizes[powers];
 
-// Writes `count` digits of `value` (below 10^count) to `out`, with leading zeros.
-void put_digits(char* out, int count, std::uint64_t value) noexcept {
-  for (; count >= 2; count -= 2) {
-    const auto pair = static_cast<std::size_t>(value % 100) * 2;
-    value /= 100;
-    out[count - 1] = digit_pairs[pair + 1];
-    out[count - 2] = digit_pairs[pair];
+  constexpr power_of_two_table() : digits(), sizes() {
+    std::uint64_t number[blocks] = {1};
+    int size = 1;
+    for (int k = 0; k < powers; ++k) {
+      for (int i = 0; i < blocks; ++i) {
+        digits[k][i] = number[i];
+      }
+      sizes[k] = size;
+      for (int bit = 0; bit < 64 && k + 1 < powers; ++bit) {  // doubled 64 times
+        std::uint64_t carry = 0;
+        for (int i = 0; i < size; ++i) {
+          const std::uint64_t x = number[i];
+          const bool over = x >= powers_of_ten[word_decimals] / 2;
+          number[i] = over ? x - (powers_of_ten[word_decimals] - x) + carry : x + x + carry;
+          carry = over ? 1 : 0;
+        }
+        if (carry != 0) {
+          number[size++] = carry;
+        }
+      }
+    }
   }
-  if (count == 1) {
-    out[0] = static_cast<char>('0' + value);
+};
+constexpr power_of_two_table powers_of_two;
+
+constexpr std::uint64_t ten_to_19 = powers_of_ten[word_decimals];
+
+// A factor of add_product: low + high * 10^19, with high below 2^62 so that every carry fits a
+// word (a carry stays below low + high + 2, a sum of products below 2^128).
+struct block_factor {
+  std::uint64_t low;
+  std::uint64_t high;
+};
+
+// Adds power * factor to the blocks of `sum` (of nineteen digits each, `size` of them), which has
+// room for the carry. Returns the new size, with no zero blocks on top.
+int add_product(std::uint64_t* sum, int size, const std::uint64_t* power, int power_size,
+                block_factor factor) noexcept {
+  std::uint64_t carry = 0;
+  std::uint64_t below = 0;  // power[i - 1], which meets factor.high at block i
+  int i = 0;
+  for (; i <= power_size || carry != 0; ++i) {
+    const std::uint64_t block = i < power_size ? power[i] : 0;
+    wide_product part = multiply(block, factor.low);
+    const wide_product upper = multiply(below, factor.high);
+    const std::uint64_t add = i < size ? sum[i] : 0;
+    for (const std::uint64_t term : {upper.low, add, carry}) {
+      part.low += term;
+      part.high += part.low < term ? 1 : 0;
+    }
+    part.high += upper.high;
+    carry = divide_by_ten_to_19(part.high, part.low);
+    sum[i] = part.high;  // the remainder
+    below = block;
   }
+  for (i = std::max(size, i); i > 1 && sum[i - 1] == 0;) {
+    --i;
+  }
+  return i;
 }
 
-int digit_count(std::uint64_t value) noexcept {
-  int count = 1;
-  for (; value >= 10; value /= 10) {
-    ++count;
-  }
-  return count;
+// A word as a factor of add_product.
+block_factor word_factor(std::uint64_t word) noexcept {
+  return {word % ten_to_19, word / ten_to_19};
 }
 
 // The position of the lowest set bit of a non-zero value.
@@ -65,39 +105,20 @@ int trailing_zero_bits(std::uint32_t x) noexcept {
   return count;
 }
 
-struct wide_product {
-  std::uint64_t high;
-  std::uint64_t low;
-};
-
-// The full 128-bit product, from 32-bit halves.
-wide_product multiply(std::uint64_t a, std::uint64_t b) noexcept {
-  constexpr std::uint64_t half = 0xffffffffu;
-  const std::uint64_t low_low = (a & half) * (b & half);
-  const std::uint64_t low_high = (a & half) * (b >> 32);
-  const std::uint64_t high_low = (a >> 32) * (b & half);
-  const std::uint64_t high_high = (a >> 32) * (b >> 32);
-  const std::uint64_t middle = (low_low >> 32) + (low_high & half) + (high_low & half);
-  return {high_high + (low_high >> 32) + (high_low >> 32) + (middle >> 32),
-          (middle << 32) | (low_low & half)};
-}
-
 }  // namespace
 
 fixed_decimal::fixed_decimal(const long double& value, int decimals, rounding mode) noexcept
-    : parts_(binary_parts_of(value)), decimals_(decimals), mode_(mode) {
-  round_binary();
-}
+    : fixed_decimal(value, decimals, mode, digits_from::exact) {}
 
 fixed_decimal::fixed_decimal(const long double& value, int decimals, rounding mode,
                              digits_from source) noexcept
     : parts_(binary_parts_of(value)), decimals_(decimals), mode_(mode) {
+  // Where the value fits a few words, or, for another source, lies so far from every rounding
+  // boundary that its shortest decimal rounds alike, the short path serves.
+  if (decimals_ <= cache_size && round_in_words(source)) {
+    return;
+  }
   if (source != digits_from::exact) {
-    // Where the exact value lies farther from every rounding boundary than its shortest decimal
-    // can, both round alike, and the exact digits serve.
-    if (round_in_one_word(written_window_exponent(source))) {
-      return;
-    }
     decimal_digits number;
     if (shortest_decimal(value, source, number)) {
       round_decimal(number);
@@ -107,27 +128,67 @@ fixed_decimal::fixed_decimal(const long double& value, int decimals, rounding mo
   round_binary();
 }
 
-// The shortest decimal of a value lies within half a unit in the last place of the value's own
-// format (of a float or double widened to long double, the float's or double's). Returns that
-// half unit's binary exponent.
-int fixed_decimal::written_window_exponent(digits_from source) const noexcept {
-  using ldbl = std::numeric_limits<long double>;
-  int digits = ldbl::digits;
-  int lowest = lowest_scale;  // the exponent of the smallest subnormal
-  if (source == digits_from::shortest_float) {
-    digits = std::numeric_limits<float>::digits;
-    lowest = std::numeric_limits<float>::min_exponent - digits;
-  } else if (source == digits_from::shortest_double) {
-    digits = std::numeric_limits<double>::digits;
-    lowest = std::numeric_limits<double>::min_exponent - digits;
+bool fixed_decimal::round_in_words(digits_from source) noexcept {
+  word_parts word{};
+  word_decimal quick;
+  if (!word_parts_of(parts_, word) || !quick.round(word, decimals_, mode_, source)) {
+    return false;
   }
-  // The significand's top bit stands at scale + bits - 1 (the one-word path's values are normal).
-  const int top = parts_.scale + significand_limbs * limb_bits - 1;
-  return std::max(top - (digits - 1), lowest) - 1;
+  integer_begin_ = integer_capacity - quick.integer_size();
+  quick.put_integer(integer_ + integer_begin_);
+  char* out = cache_;
+  for (int block = 0; block < quick.block_count(); ++block) {
+    quick.put_block(out, block);
+    out += quick.block_size(block);
+  }
+  std::memset(out, '0', static_cast<std::size_t>(quick.trailing_zeros()));
+  plan_ = plan::cached;
+  return true;
+}
+
+// A whole number m * 2^scale, with m in one word and scale from 0 to 1023 (every double of 2^64
+// or more): its digits from the table of powers of two, in time linear in their count.
+bool fixed_decimal::round_whole_number() noexcept {
+  word_parts word{};
+  if (!word_parts_of(parts_, word) || word.scale < 0) {
+    return false;
+  }
+  const int k = word.scale / 64;
+  const int shift = word.scale % 64;
+  if (k + 1 >= power_of_two_table::powers) {
+    return false;
+  }
+  // m * 2^scale = (high * 2^64 + low) * 2^(64k), where high < 2^63.
+  const std::uint64_t low = word.significand << shift;
+  const std::uint64_t high = shift == 0 ? 0 : word.significand >> (64 - shift);
+  std::uint64_t blocks[power_of_two_table::blocks + 2];
+  const std::uint64_t* const power = powers_of_two.digits[k];
+  const int power_size = powers_of_two.sizes[k];
+  int size = 0;
+  std::uint64_t rest = high;
+  const std::uint64_t quotient = divide_by_ten_to_19(rest, low);
+  if (quotient < std::uint64_t{1} << 62) {  // every double: m * 2^shift < 2^117
+    size = add_product(blocks, 0, power, power_size, {rest, quotient});
+  } else {
+    size = add_product(blocks, 0, power, power_size, word_factor(low));
+    size = add_product(blocks, size, powers_of_two.digits[k + 1], powers_of_two.sizes[k + 1],
+                       word_factor(high));
+  }
+  // The top block without its leading zeros, then the others whole.
+  const int top = digit_count(blocks[size - 1]);
+  char* out = integer_ + integer_capacity - (size - 1) * word_decimals - top;
+  integer_begin_ = static_cast<int>(out - integer_);
+  put_digits(out, top, blocks[size - 1]);
+  out += top;
+  for (int i = size - 2; i >= 0; --i) {
+    put_digits(out, word_decimals, blocks[i]);
+    out += word_decimals;
+  }
+  return true;  // no fraction: the decimals are zeros
 }
 
 void fixed_decimal::round_binary() noexcept {
-  if (round_in_one_word(no_window)) {
+  if (round_whole_number()) {
     return;
   }
   load();
@@ -145,38 +206,17 @@ void fixed_decimal::round_binary() noexcept {
   make_integer_digits(carry);
 }
 
-// Rounds a short decimal at `decimals_` places. Its digits stand at the places exponent,
-// exponent - 1, ...; those below the last decimal are dropped, and decide the rounding.
+// Rounds a short decimal at `decimals_` places, and lays out its digits.
 void fixed_decimal::round_decimal(decimal_digits& number) noexcept {
-  // The count of digits kept: those at the places of the last decimal and up.
-  const long long kept = number.count == 0 ? 0 : number.exponent + 1LL + decimals_;
-  if (kept < number.count) {
-    const char first = kept >= 0 ? number.digits[static_cast<std::size_t>(kept)] : '0';
-    bool more = kept < 0;  // all the digits lie past the first dropped place
-    for (long long i = kept >= 0 ? kept + 1 : 0; i < number.count && !more; ++i) {
-      more = number.digits[i] != '0';
-    }
-    const remainder rest = decimal_rest(first, more);
-    const bool odd = kept > 0 && (number.digits[static_cast<std::size_t>(kept - 1)] - '0') % 2 != 0;
-    number.count = kept > 0 ? static_cast<int>(kept) : 0;
-    if (detail::rounds_up(mode_, number.negative, rest, odd)) {
-      if (number.count == 0) {
-        number.digits[0] = '1';  // one unit of the last decimal
-        number.count = 1;
-        number.exponent = -decimals_;  // a unit of the last decimal
-      } else {
-        raise_last_digit(number);
-      }
-    }
-  }
+  round_at_decimals(number, decimals_, mode_);
   // The integer part: the digits at places 0 and up, then zeros down to place 0.
-  char* const end = integer_ + integer_size;
+  char* const end = integer_ + integer_capacity;
   if (number.count == 0 || number.exponent < 0) {
-    integer_begin_ = integer_size - 1;
+    integer_begin_ = integer_capacity - 1;
     *(end - 1) = '0';
   } else {
     const int whole = std::min(number.count, number.exponent + 1);
-    integer_begin_ = integer_size - (number.exponent + 1);
+    integer_begin_ = integer_capacity - (number.exponent + 1);
     std::memcpy(integer_ + integer_begin_, number.digits, static_cast<std::size_t>(whole));
     std::memset(integer_ + integer_begin_ + whole, '0',
                 static_cast<std::size_t>(number.exponent + 1 - whole));
@@ -205,92 +245,6 @@ void fixed_decimal::put_fraction(char* out, int first, int count) const noexcept
   std::memcpy(out + (from - first), decimal_fraction_ + (from - begin),
               static_cast<std::size_t>(to - from));
   std::memset(out + (to - first), '0', static_cast<std::size_t>(first + count - to));
-}
-
-// The common case of an integer part below 2^64 and a fraction of at most 64 bits, rounded to at
-// most 19 decimals: one 64-bit word each for the integer part, the fraction and the decimals.
-bool fixed_decimal::round_in_one_word(int window_exponent) noexcept {
-  if constexpr (significand_limbs > 2) {
-    return false;  // binary128: more than one word of significand
-  }
-  // Here the significand is two limbs (binary_parts.h asserts at least two), read as one word.
-  if (parts_.has_low()) {
-    return false;  // a double-double whose low double counts
-  }
-  if (decimals_ > short_decimals) {
-    return false;
-  }
-  const binary_parts& parts = parts_;
-  const std::uint64_t significand =
-      std::uint64_t{parts.significand[significand_limbs - 1]} << limb_bits | parts.significand[0];
-  const int fraction_bits = -parts.scale;
-  std::uint64_t integer = 0;
-  std::uint64_t fraction = 0;  // as a fraction of 2^64
-  if (significand == 0) {
-    // zero
-  } else if (fraction_bits <= 0) {
-    const int shift = -fraction_bits;
-    if (shift >= 64 || (shift > 0 && (significand >> (64 - shift)) != 0)) {
-      return false;  // 2^64 or more
-    }
-    integer = significand << shift;
-  } else if (fraction_bits < 64) {
-    integer = significand >> fraction_bits;
-    fraction = significand << (64 - fraction_bits);
-  } else if (fraction_bits == 64) {
-    fraction = significand;
-  } else if (fraction_bits < 128 && significand % (std::uint64_t{1} << (fraction_bits - 64)) == 0) {
-    fraction = significand >> (fraction_bits - 64);  // no bit lost
-  } else {
-    return false;  // bits below 2^-64
-  }
-  const std::uint64_t scale = powers_of_ten[decimals_];
-  const wide_product scaled = multiply(fraction, scale);
-  std::uint64_t kept = scaled.high;
-  constexpr std::uint64_t half = std::uint64_t{1} << 63;  // of scaled.low, the rest
-  const remainder rest = scaled.low == 0      ? remainder::zero
-                         : scaled.low < half  ? remainder::below_half
-                         : scaled.low == half ? remainder::half
-                                              : remainder::above_half;
-  if (window_exponent != no_window && !clear_of_boundaries(scaled.low, window_exponent)) {
-    return false;
-  }
-  const bool odd = ((decimals_ > 0 ? kept : integer) & 1) != 0;
-  if (detail::rounds_up(mode_, parts.negative, rest, odd) && ++kept == scale) {
-    kept = 0;
-    ++integer;
-  }
-  put_digits(cache_, decimals_, kept);
-  plan_ = plan::cached;
-  const int size = digit_count(integer);
-  integer_begin_ = integer_size - size;
-  put_digits(integer_ + integer_begin_, size, integer);
-  return true;
-}
-
-// Whether every value within 2^window_exponent of the exact one rounds as it does at decimals_
-// places: `rest` is what the exact value has past the last decimal, as a fraction of 2^64 of one
-// unit of it. Only a rounding boundary within that distance can part them: half a unit for the
-// rules to the nearest, a whole unit for the others.
-bool fixed_decimal::clear_of_boundaries(std::uint64_t rest, int window_exponent) const noexcept {
-  // The window in the same units: 10^decimals * 2^(window_exponent + 64), rounded up.
-  const std::uint64_t scale = powers_of_ten[decimals_];
-  const int shift = window_exponent + 64;
-  std::uint64_t window = 0;
-  if (shift >= 0) {
-    if (shift >= 64 || scale > (~std::uint64_t{0} >> shift)) {
-      return false;  // as wide as a unit, or wider
-    }
-    window = scale << shift;
-  } else {
-    window = -shift >= 64 ? 1 : (scale >> -shift) + 1;
-  }
-  constexpr std::uint64_t half = std::uint64_t{1} << 63;
-  if (rounds_to_nearest(mode_)) {
-    const std::uint64_t from_half = rest > half ? rest - half : half - rest;
-    return from_half > window;
-  }
-  return rest > window && ~rest >= window;  // 2^64 - rest > window
 }
 
 // Lays the value out as a fixed-point number with the point on a limb boundary.
@@ -399,7 +353,7 @@ limb fixed_decimal::next_block(int digits) noexcept {
 // Writes the next `count` digits of the fraction, truncated.
 void fixed_decimal::generate(char* out, int count) noexcept {
   while (count > 0 && !fraction_is_zero()) {
-    const int digits = std::min(count, block_digits);
+    const int digits = std::min(count, limb_block_digits);
     put_digits(out, digits, next_block(digits));
     out += digits;
     count -= digits;
@@ -427,10 +381,10 @@ bool fixed_decimal::round_cached() noexcept {
 // Finds the last decimal that is not a 9, which takes the carry of a round up; returns whether
 // the carry runs on into the integer part.
 bool fixed_decimal::scan_for_carry() noexcept {
-  char block[block_digits] = {'0'};
+  char block[limb_block_digits] = {'0'};
   int last = 0;  // the index in `block` of the last decimal
   for (int done = 0; done < decimals_;) {
-    const int digits = std::min(decimals_ - done, block_digits);
+    const int digits = std::min(decimals_ - done, limb_block_digits);
     put_digits(block, digits, next_block(digits));
     for (int i = 0; i < digits; ++i) {
       if (block[i] != '9') {
@@ -461,26 +415,32 @@ void fixed_decimal::make_integer_digits(bool carry) noexcept {
       number[size++] = 1;
     }
   }
-  char* begin = integer_ + integer_size;
+  char* begin = integer_ + integer_capacity;
   if (size <= 2) {
     std::uint64_t value = size > 1 ? std::uint64_t{number[1]} << limb_bits : 0;
     value |= size > 0 ? number[0] : 0;
     begin -= digit_count(value);
-    put_digits(begin, static_cast<int>(integer_ + integer_size - begin), value);
+    put_digits(begin, static_cast<int>(integer_ + integer_capacity - begin), value);
   } else {
-    // Long division by 10^9, one block of nine digits at a time from the right.
-    while (size > 0) {
+    // Long division by 10^19, one block of nineteen digits at a time from the right, over the
+    // limbs read in pairs as 64-bit words.
+    int words = (size + 1) / 2;
+    if (size % 2 != 0) {
+      number[size] = 0;  // the top word's upper half (the array has room past the number)
+    }
+    while (words > 0) {
       std::uint64_t rest = 0;
-      for (int i = size - 1; i >= 0; --i) {
-        const std::uint64_t part = rest << limb_bits | number[i];
-        number[i] = static_cast<limb>(part / powers_of_ten[block_digits]);
-        rest = part % powers_of_ten[block_digits];
+      for (int i = words - 1; i >= 0; --i) {
+        const std::uint64_t word = std::uint64_t{number[2 * i + 1]} << limb_bits | number[2 * i];
+        const std::uint64_t quotient = divide_by_ten_to_19(rest, word);
+        number[2 * i] = static_cast<limb>(quotient);
+        number[2 * i + 1] = static_cast<limb>(quotient >> limb_bits);
       }
-      while (size > 0 && number[size - 1] == 0) {
-        --size;
+      while (words > 0 && number[2 * words - 1] == 0 && number[2 * words - 2] == 0) {
+        --words;
       }
-      begin -= block_digits;
-      put_digits(begin, block_digits, static_cast<limb>(rest));
+      begin -= word_decimals;
+      put_digits(begin, word_decimals, rest);
     }
     while (*begin == '0') {
       ++begin;
@@ -514,6 +474,58 @@ std::size_t fixed_decimal::next_decimals(char* out, std::size_t capacity) noexce
     std::memset(kept + 1, '0', static_cast<std::size_t>(written_ - carry_digit_ - 1));
   }
   return static_cast<std::size_t>(count);
+}
+
+// The digits of a rounded decimal, when its integer part has at most nineteen digits and its
+// decimals fit the blocks.
+bool word_decimal::take_decimal(const decimal_digits& number, int decimals) noexcept {
+  negative_ = number.negative;
+  decimals_ = decimals;
+  block_count_ = 0;
+  last_block_size_ = 0;
+  integer_ = 0;
+  // The integer part: the digits at places 0 and up, then zeros down to place 0.
+  const int whole = number.count == 0 || number.exponent < 0 ? 0 : number.exponent + 1;
+  if (whole > block_digits) {
+    return false;
+  }
+  int next = 0;  // the index of the next digit
+  for (int place = 0; place < whole; ++place) {
+    integer_ = integer_ * 10 + (next < number.count ? number.digits[next++] - '0' : 0);
+  }
+  // The decimals: as many zeros as stand before the digits below the point, then those digits.
+  const long long zeros = number.count == 0 ? 0 : std::max(0, -number.exponent - 1);
+  const long long generated = number.count == 0 ? 0 : zeros + (number.count - next);
+  if (generated > max_blocks * block_digits) {
+    return false;
+  }
+  for (long long done = 0; done < generated; done += block_digits) {
+    const long long size = std::min<long long>(block_digits, generated - done);
+    std::uint64_t block = 0;
+    for (long long place = done; place < done + size; ++place) {
+      block = block * 10 + (place < zeros ? 0 : number.digits[next++] - '0');
+    }
+    blocks_[block_count_++] = block;
+    last_block_size_ = static_cast<int>(size);
+  }
+  integer_size_ = digit_count(integer_);
+  return true;
+}
+
+written_fit round_as_written(const long double& value, int decimals, rounding mode,
+                             digits_from source, word_decimal& out) noexcept {
+  decimal_digits number;
+  if (!shortest_decimal(value, source, number)) {
+    return written_fit::none;
+  }
+  round_at_decimals(number, decimals, mode);
+  return out.take_decimal(number, decimals) ? written_fit::fits : written_fit::too_long;
+}
+
+void with_fixed_decimal(const long double& value, int decimals, rounding mode, digits_from source,
+                        void (*use)(void*, fixed_decimal&), void* context) {
+  fixed_decimal number(value, decimals, mode, source);
+  use(context, number);
 }
 
 }  // namespace detail

@@ -95,18 +95,6 @@ int binary_places(const long double& value) noexcept {
 
 }  // namespace
 
-void raise_last_digit(decimal_digits& number) noexcept {
-  for (int i = number.count - 1; i >= 0; --i) {
-    if (number.digits[i] != '9') {
-      ++number.digits[i];
-      return;
-    }
-    number.digits[i] = '0';
-  }
-  number.digits[0] = '1';
-  ++number.exponent;
-}
-
 remainder round_significant(const long double& value, int precision, rounding mode,
                             decimal_digits& out) noexcept {
   out.negative = std::signbit(value);

@@ -266,6 +266,21 @@ void check_buffer_forms(const fuzz_input& in, const fixfmt::fixed_field& field) 
       fits.ptr != first + expected.size() || buffer.back() != '#') {
     fail("to_chars into an exact buffer", in, buffer, expected);
   }
+  // A value that is a double writes the same through the double form as through the long double.
+  const auto as_double = static_cast<double>(in.value);
+  if (in.source == fixfmt::digits_from::exact && static_cast<long double>(as_double) == in.value) {
+    char wide[6000];
+    char narrow[6000];
+    const auto from_long =
+        fixfmt::to_chars(wide, wide + sizeof wide, in.value, field.decimals, in.mode);
+    const auto from_double =
+        fixfmt::to_chars(narrow, narrow + sizeof narrow, as_double, field.decimals, in.mode);
+    const std::string long_text(wide, from_long.ptr);
+    const std::string double_text(narrow, from_double.ptr);
+    if (from_long.ec != from_double.ec || long_text != double_text) {
+      fail("to_chars of the double differs from the long double", in, double_text, long_text);
+    }
+  }
   if (!expected.empty()) {
     std::string short_buffer(expected.size(), '#');
     char* const start = &short_buffer[0];

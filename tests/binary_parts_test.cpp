@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -68,6 +70,40 @@ TEST(BinaryParts, ReadingTheBitsAgreesWithTheArithmetic) {
   }
   for (const long double value : {limits::max(), limits::min(), limits::denorm_min(), -0.0L}) {
     agree(value);
+  }
+}
+
+// Finiteness read from the bits agrees with the processor's own test, on every encoding: those
+// that arithmetic makes, and those with a non-zero exponent and no integer bit, which it treats
+// as not a number.
+TEST(BinaryParts, FinitenessFromTheBitsAgreesWithTheProcessor) {
+  if (!is_x87_extended()) {
+    GTEST_SKIP() << "long double is not the x87 extended format here";
+  }
+  const auto encoded = [](std::uint64_t significand, std::uint16_t sign_and_exponent) {
+    long double value = 0;
+    std::memcpy(&value, &significand, sizeof significand);
+    std::memcpy(reinterpret_cast<unsigned char*>(&value) + 8, &sign_and_exponent,
+                sizeof sign_and_exponent);
+    return value;
+  };
+  const std::uint64_t top = std::uint64_t{1} << 63;
+  std::vector<long double> values = {
+      encoded(top, 0x3fff),       // 1
+      encoded(top >> 1, 0x3fff),  // no integer bit: not a number
+      encoded(0, 0x7fff),         // no integer bit, top exponent
+      encoded(top, 0x7fff),       // infinity
+      encoded(top | 1, 0xffff),   // a NaN
+      encoded(top | 5, 0x0000),   // exponent 0 with the integer bit: a small number
+      encoded(5, 0x8000),         // a subnormal
+      encoded(0, 0x0000)};        // zero
+  std::mt19937_64 rng(5);
+  for (int i = 0; i < 20000; ++i) {
+    const auto exponent = static_cast<std::uint16_t>(rng());
+    values.push_back(encoded(rng(), i % 4 == 0 ? exponent | 0x7fff : exponent));
+  }
+  for (const long double value : values) {
+    EXPECT_EQ(is_finite(value), static_cast<bool>(std::isfinite(value))) << std::hexfloat << value;
   }
 }
 

@@ -55,6 +55,24 @@ struct binary_parts {
   }
 };
 
+// The two fields of an 80-bit extended value, copied from its bytes in the host's order: the
+// 64-bit significand (its top bit the integer bit), then the sign and the 15-bit exponent. Only
+// for a long double of ten bytes or more.
+struct x87_fields {
+  std::uint64_t significand;
+  std::uint16_t sign_and_exponent;
+
+  int exponent() const noexcept { return sign_and_exponent & 0x7fff; }
+};
+
+inline x87_fields x87_fields_of(const long double& value) noexcept {
+  x87_fields fields{};
+  std::memcpy(&fields.significand, &value, sizeof fields.significand);
+  std::memcpy(&fields.sign_and_exponent, reinterpret_cast<const unsigned char*>(&value) + 8,
+              sizeof fields.sign_and_exponent);
+  return fields;
+}
+
 // Whether long double is the 80-bit extended format with its 64-bit significand in the low eight
 // bytes, read in the host's byte order: then the parts can be copied out, with no floating-point
 // work (on x87, converting to an integer switches the rounding mode, which is slow).
@@ -63,25 +81,17 @@ inline bool is_x87_extended() noexcept {
   if (limits::digits != 64 || limits::max_exponent != 16384 || sizeof(long double) < 10) {
     return false;
   }
-  const long double probe = 1.5L;
-  std::uint64_t significand = 0;
-  std::uint16_t exponent = 0;
-  std::memcpy(&significand, &probe, sizeof significand);
-  std::memcpy(&exponent, reinterpret_cast<const unsigned char*>(&probe) + 8, sizeof exponent);
-  return significand == 0xc000000000000000u && exponent == 0x3fff;
+  const x87_fields probe = x87_fields_of(1.5L);
+  return probe.significand == 0xc000000000000000u && probe.sign_and_exponent == 0x3fff;
 }
 
 inline binary_parts x87_parts(const long double& value) noexcept {
-  std::uint64_t significand = 0;
-  std::uint16_t sign_and_exponent = 0;
-  std::memcpy(&significand, &value, sizeof significand);
-  std::memcpy(&sign_and_exponent, reinterpret_cast<const unsigned char*>(&value) + 8,
-              sizeof sign_and_exponent);
-  const int exponent = sign_and_exponent & 0x7fff;
+  const x87_fields fields = x87_fields_of(value);
+  const int exponent = fields.exponent();
   binary_parts parts{};
-  parts.negative = (sign_and_exponent & 0x8000) != 0;
-  parts.significand[0] = static_cast<limb>(significand);
-  parts.significand[1] = static_cast<limb>(significand >> limb_bits);
+  parts.negative = (fields.sign_and_exponent & 0x8000) != 0;
+  parts.significand[0] = static_cast<limb>(fields.significand);
+  parts.significand[1] = static_cast<limb>(fields.significand >> limb_bits);
   // Subnormals have the exponent field 0 and the scale of the smallest normal numbers.
   parts.scale = (exponent == 0 ? 1 : exponent) - 16383 - 63;
   return parts;
@@ -128,6 +138,24 @@ inline binary_parts double_double_parts(const long double& value) noexcept {
   double_significand(low, parts.low_significand, parts.low_scale);
   parts.low_subtract = low != 0 && std::signbit(low) != std::signbit(high);
   return parts;
+}
+
+// Whether `value` is finite; on x87 read from its bits, as the parts are, rather than by loading
+// it into a floating-point register. As the processor does, an encoding with a non-zero exponent
+// and no integer bit (which no arithmetic makes) counts as not a number.
+inline bool is_finite(const long double& value) noexcept {
+  if constexpr (!is_double_double) {
+    if (is_x87_extended()) {
+      const x87_fields fields = x87_fields_of(value);
+      const int exponent = fields.exponent();
+      return exponent == 0 || (exponent != 0x7fff && (fields.significand >> 63) != 0);
+    }
+  }
+  return std::isfinite(value);
+}
+
+inline bool is_finite(double value) noexcept {
+  return std::isfinite(value);
 }
 
 // Taken by reference: on x87, copying the value through a fresh 80-bit store and reading its

@@ -4,6 +4,7 @@
 #ifndef FIXFMT_FORMAT_DETAIL_DECIMAL_DIGITS_H
 #define FIXFMT_FORMAT_DETAIL_DECIMAL_DIGITS_H
 
+#include "../rounding"
 #include "binary_parts.h"
 #include "rounding.h"
 
@@ -44,6 +45,11 @@ constexpr remainder decimal_rest(char first, bool more) noexcept {
 // Adds one unit of the last digit of a non-empty `number`; a carry out of the first digit makes
 // it 10...0, one place up.
 void raise_last_digit(decimal_digits& number) noexcept;
+
+// Rounds `number` by `mode` at `decimals` places (0 or more): the digits below the last decimal
+// are dropped, and decide whether it goes up by one unit of the last decimal (a number with no
+// digit left becomes that unit, or zero).
+void round_at_decimals(decimal_digits& number, int decimals, rounding mode) noexcept;
 
 }  // namespace detail
 }  // namespace fixfmt

@@ -5,6 +5,9 @@
 
 #include "digit_grouping.h"
 #include "fixed_decimal.h"
+#include "inline.h"
+#include "range_sink.h"
+#include "word_decimal.h"
 
 #include <cstddef>
 #include <string_view>
@@ -52,17 +55,27 @@ struct field_style {
   const digit_grouping<CharT>* grouping = nullptr;  // none: the integer digits are not grouped
 };
 
-// A sink takes characters in order: put(CharT), put_repeated(CharT, count) and put_ascii(text),
-// and says failed() once it has dropped anything. The layout checks a sink for these.
+// A sink takes characters in order: put(CharT), put_repeated(CharT, count), put_ascii(text) and
+// put_written(count, write), where write(char* out) writes `count` ASCII characters (at most
+// max_written) into the sink's own memory where it can; and it says failed() once it has dropped
+// anything. The layout checks a sink for these.
+static_assert(word_decimal::block_digits <= max_written &&
+                  word_decimal::max_integer_digits <= max_written,
+              "a word's digits go to a sink in one put_written");
+
+using ascii_writer = void (*)(char*);
+
 template <class Sink, class CharT, class = void>
 struct is_sink : std::false_type {};
 
 template <class Sink, class CharT>
-struct is_sink<Sink, CharT,
-               std::void_t<decltype(std::declval<Sink&>().put(CharT())),
-                           decltype(std::declval<Sink&>().put_repeated(CharT(), 1LL)),
-                           decltype(std::declval<Sink&>().put_ascii(std::string_view())),
-                           decltype(static_cast<bool>(std::declval<const Sink&>().failed()))>>
+struct is_sink<
+    Sink, CharT,
+    std::void_t<decltype(std::declval<Sink&>().put(CharT())),
+                decltype(std::declval<Sink&>().put_repeated(CharT(), 1LL)),
+                decltype(std::declval<Sink&>().put_ascii(std::string_view())),
+                decltype(std::declval<Sink&>().put_written(std::size_t(), ascii_writer())),
+                decltype(static_cast<bool>(std::declval<const Sink&>().failed()))>>
     : std::true_type {};
 
 // The integer digits, with the locale's separators where it groups them.
@@ -81,9 +94,28 @@ void put_integer_digits(Sink& sink, std::string_view digits, const field_style<C
   }
 }
 
+// The integer digits of a rounded number, as the engine holds them: as text, or as a word.
+template <class Sink, class CharT>
+void put_integer(Sink& sink, const fixed_decimal& number, const field_style<CharT>& style) {
+  put_integer_digits(sink, number.integer_digits(), style);
+}
+
+template <class Sink, class CharT>
+FIXFMT_INLINE void put_integer(Sink& sink, const word_decimal& number,
+                               const field_style<CharT>& style) {
+  const auto size = static_cast<std::size_t>(number.integer_size());
+  if (style.grouping == nullptr) {
+    sink.put_written(size, [&number](char* out) { number.put_integer(out); });
+    return;
+  }
+  char text[word_decimal::max_integer_digits];
+  number.put_integer(text);
+  put_integer_digits(sink, std::string_view(text, size), style);
+}
+
 // All decimals of `number`: at once when they were worked out on construction, else in chunks.
-template <class Sink>
-void put_decimals(Sink& sink, fixed_decimal& number) {
+template <class Sink, class CharT>
+void put_decimals(Sink& sink, fixed_decimal& number, CharT) {
   if (const std::string_view cached = number.cached_decimals(); !cached.empty()) {
     sink.put_ascii(cached);
     return;
@@ -96,6 +128,16 @@ void put_decimals(Sink& sink, fixed_decimal& number) {
     }
     sink.put_ascii(std::string_view(ascii, n));
   }
+}
+
+// The blocks of digits straight into the sink, then the zeros past them in one run.
+template <class Sink, class CharT>
+FIXFMT_INLINE void put_decimals(Sink& sink, const word_decimal& number, CharT) {
+  for (int block = 0; block < number.block_count(); ++block) {
+    sink.put_written(static_cast<std::size_t>(number.block_size(block)),
+                     [&number, block](char* out) { number.put_block(out, block); });
+  }
+  sink.put_repeated(CharT('0'), number.trailing_zeros());
 }
 
 // A field's padding: what the integer part (or a non-finite value's text) lacks of its width. It
@@ -131,28 +173,56 @@ struct padding {
   }
 };
 
-// Writes `number` with its decimals. The sign and the integer part (with the point, when
-// showpoint asks for one and there are no decimals) are padded to `width`.
-template <class Sink, class CharT>
-void write_field(Sink& sink, fixed_decimal& number, const field_style<CharT>& style,
-                 long long width) {
-  static_assert(is_sink<Sink, CharT>::value, "a sink has put, put_repeated, put_ascii and failed");
-  const int decimals = number.decimals();
-  const std::string_view digits = number.integer_digits();
-  const char sign = number.negative() ? '-' : style.plus;
-  const bool point_only = decimals == 0 && style.showpoint;
-  const auto size = static_cast<long long>(digits.size());
-  const long long separators = style.grouping != nullptr ? style.grouping->separators(size) : 0;
-  const padding<CharT> pad(style, (sign != '\0') + size + separators + point_only, width);
+// The decimals of a fixed_decimal straight into claimed memory, in one pass.
+inline void put_decimals(claimed_sink& sink, fixed_decimal& number, char) {
+  const auto count = static_cast<std::size_t>(number.decimals());
+  if (const std::string_view cached = number.cached_decimals(); !cached.empty()) {
+    sink.put_ascii(cached);
+    return;
+  }
+  sink.skip(number.next_decimals(sink.next(), count));
+}
+
+// The parts of a field in order: padding, sign, integer digits, point, decimals, padding.
+template <class Sink, class Number, class CharT>
+FIXFMT_INLINE void put_field(Sink& sink, Number& number, const field_style<CharT>& style, char sign,
+                             bool point, const padding<CharT>& pad) {
   pad.put_start(sink, sign);
-  put_integer_digits(sink, digits, style);
-  if (decimals > 0 || point_only) {
+  put_integer(sink, number, style);
+  if (point) {
     sink.put(style.point);
   }
-  if (decimals > 0) {
-    put_decimals(sink, number);
+  if (number.decimals() > 0) {
+    put_decimals(sink, number, CharT());
   }
   pad.put_end(sink);
+}
+
+// Writes `number` (a word_decimal or a fixed_decimal) with its decimals. The sign and the integer
+// part (with the point, when showpoint asks for one and there are no decimals) are padded to
+// `width`. A sink of char that can hand out the whole field's memory at once (claim) is written
+// there directly.
+template <class Sink, class Number, class CharT>
+FIXFMT_INLINE void write_field(Sink& sink, Number& number, const field_style<CharT>& style,
+                               long long width) {
+  static_assert(is_sink<Sink, CharT>::value, "a sink has put, put_repeated, put_ascii and failed");
+  const int decimals = number.decimals();
+  const char sign = number.negative() ? '-' : style.plus;
+  const bool point_only = decimals == 0 && style.showpoint;
+  const auto size = static_cast<long long>(number.integer_size());
+  const long long separators = style.grouping != nullptr ? style.grouping->separators(size) : 0;
+  const long long length = (sign != '\0') + size + separators + point_only;
+  const padding<CharT> pad(style, length, width);
+  const bool point = decimals > 0 || point_only;
+  if constexpr (std::is_same_v<CharT, char>) {
+    const long long total = pad.count + length + (decimals > 0 ? 1LL + decimals : 0LL);
+    if (char* const out = sink.claim(total)) {
+      claimed_sink direct(out);
+      put_field(direct, number, style, sign, point, pad);
+      return;
+    }
+  }
+  put_field(sink, number, style, sign, point, pad);
 }
 
 // Writes an infinity or NaN, `text` as the C library spells it ("inf", "-nan", "INF"), padded to

@@ -7,11 +7,13 @@
 #include "decimal_digits.h"
 #include "export.h"
 #include "rounding.h"
+#include "word_decimal.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 
 namespace fixfmt {
 namespace detail {
@@ -44,8 +46,9 @@ class fixed_decimal {
 
   // The integer part's digits after rounding, without sign or leading zeros ("0" for zero).
   std::string_view integer_digits() const noexcept {
-    return {integer_ + integer_begin_, static_cast<std::size_t>(integer_size - integer_begin_)};
+    return {integer_ + integer_begin_, static_cast<std::size_t>(integer_size())};
   }
+  int integer_size() const noexcept { return integer_capacity - integer_begin_; }
 
   // All the decimals at once, when they are few enough to have been worked out on construction;
   // else empty.
@@ -67,7 +70,7 @@ class fixed_decimal {
   static constexpr int fraction_limbs = -lowest_scale / limb_bits + significand_limbs + 2;
   static constexpr int limb_count = integer_limbs + fraction_limbs;
   // The largest integer part's digits, one more for a carry, and a block of leading zeros.
-  static constexpr int integer_size = limits::max_exponent10 + 12;
+  static constexpr int integer_capacity = limits::max_exponent10 + 2 + word_decimals;
   // Up to this many decimals are rounded in one pass through a small buffer; more are rounded
   // by a first pass that only finds where a carry stops, and a second that writes.
   static constexpr int cache_size = 64;
@@ -81,10 +84,8 @@ class fixed_decimal {
   void round_binary() noexcept;
   void round_decimal(decimal_digits& number) noexcept;
   void put_fraction(char* out, int first, int count) const noexcept;
-  static constexpr int no_window = std::numeric_limits<int>::min();
-  bool round_in_one_word(int window_exponent) noexcept;
-  int written_window_exponent(digits_from source) const noexcept;
-  bool clear_of_boundaries(std::uint64_t rest, int window_exponent) const noexcept;
+  bool round_in_words(digits_from source) noexcept;
+  bool round_whole_number() noexcept;
   void load() noexcept;
   void add_term(const limb* significand, int scale, bool subtract, int used) noexcept;
   bool fraction_is_zero() const noexcept { return low_ == high_; }
@@ -117,8 +118,8 @@ class fixed_decimal {
   int high_ = 0;
   int integer_limb_count_ = 0;
 
-  char integer_[integer_size];
-  int integer_begin_ = integer_size;
+  char integer_[integer_capacity];
+  int integer_begin_ = integer_capacity;
   char cache_[cache_size];
 
   // plan::decimal: the rounded decimal's digits below the point, which follow
@@ -127,6 +128,67 @@ class fixed_decimal {
   int decimal_fraction_size_ = 0;
   long long decimal_fraction_offset_ = 0;
 };
+
+// Builds a fixed_decimal for `value` and calls use(context, it). Compiled in the library, so that
+// its large state lives in a frame of its own, taken only when the short path cannot serve.
+FIXFMT_API void with_fixed_decimal(const long double& value, int decimals, rounding mode,
+                                   digits_from source, void (*use)(void*, fixed_decimal&),
+                                   void* context);
+
+template <class Use>
+void with_fixed_decimal(const long double& value, int decimals, rounding mode, digits_from source,
+                        Use& use) {
+  with_fixed_decimal(
+      value, decimals, mode, source,
+      [](void* context, fixed_decimal& number) { (*static_cast<Use*>(context))(number); }, &use);
+}
+
+// What round_as_written found: the rounded shortest decimal, now in `out`; one too long for a
+// word_decimal; or no shortest decimal at all (a double-double whose doubles lie far apart), so
+// that the value is rounded from its exact digits.
+enum class written_fit { fits, too_long, none };
+
+// Rounds the shortest decimal of `value` in the format that `source` names (not exact) at
+// `decimals` places by `mode`, into `out` when it fits.
+FIXFMT_API written_fit round_as_written(const long double& value, int decimals, rounding mode,
+                                        digits_from source, word_decimal& out) noexcept;
+
+// Calls use(digits) with the digits of `value` (finite) rounded by `mode` at `decimals` places (0
+// or more) from `source`: a word_decimal, a few words on the stack, when the value fits one,
+// else a fixed_decimal. Both offer negative(), decimals(), integer_size() and the digits.
+template <class Use>
+void with_rounded_digits(const long double& value, int decimals, rounding mode, digits_from source,
+                         Use&& use) {
+  word_parts parts{};
+  word_decimal quick;
+  if (word_parts_of(value, parts) && quick.round(parts, decimals, mode, source)) {
+    use(quick);
+    return;
+  }
+  if (source != digits_from::exact) {
+    const written_fit fit = round_as_written(value, decimals, mode, source, quick);
+    if (fit == written_fit::fits) {
+      use(quick);
+      return;
+    }
+    if (fit == written_fit::none) {
+      source = digits_from::exact;  // so that the large engine does not search again
+    }
+  }
+  with_fixed_decimal(value, decimals, mode, source, use);
+}
+
+// The same for a double, read from its own bits.
+template <class Use>
+void with_rounded_digits(double value, int decimals, rounding mode, Use&& use) {
+  word_decimal quick;
+  if (quick.round(word_parts_of(value), decimals, mode)) {
+    use(quick);
+  } else {
+    const long double wide = value;  // exact
+    with_fixed_decimal(wide, decimals, mode, digits_from::exact, use);
+  }
+}
 
 }  // namespace detail
 }  // namespace fixfmt

@@ -10,6 +10,7 @@
 #include "export.h"
 #include "field_layout.h"
 #include "fixed_decimal.h"
+#include "inline.h"
 #include "non_finite_text.h"
 #include "rounding.h"
 #include "stream_sink.h"
@@ -46,8 +47,9 @@ namespace detail {
 // The stream's fill, adjustment, sign and point flags, and its locale's point and grouping. The
 // fill is read only when there may be padding: streams of some character types cannot make one.
 template <class CharT, class Traits>
-field_style<CharT> stream_style(const std::basic_ios<CharT, Traits>& ios, long long width,
-                                CharT point, const digit_grouping<CharT>* grouping) {
+FIXFMT_INLINE field_style<CharT> stream_style(const std::basic_ios<CharT, Traits>& ios,
+                                              long long width, CharT point,
+                                              const digit_grouping<CharT>* grouping) {
   const std::ios_base::fmtflags flags = ios.flags();
   const std::ios_base::fmtflags adjust = flags & std::ios_base::adjustfield;
   field_style<CharT> style;
@@ -160,6 +162,33 @@ std::basic_ostream<CharT, Traits>& insert_non_finite(std::basic_ostream<CharT, T
   });
 }
 
+// Writes a rounded number through a stream's sink in the stream's style, its integer part padded
+// to `width`, with the locale's point and, where it groups digits, its grouping. Merged into the
+// engine's call where the compiler allows; the grouping, which few locales ask for, is not.
+template <class CharT, class Traits>
+struct stream_number {
+  std::basic_ostream<CharT, Traits>& os;
+  stream_sink<CharT, Traits>& sink;
+  long long width;
+
+  template <class Number>
+  FIXFMT_INLINE void operator()(Number& number) const {
+    const locale_facts<CharT> locale = stream_locale<CharT>(os);
+    if (locale.groups && number.integer_size() > 1) {
+      write_grouped(number, locale.point);
+    } else {
+      const digit_grouping<CharT>* const none = nullptr;
+      write_field(sink, number, stream_style(os, width, locale.point, none), width);
+    }
+  }
+
+  template <class Number>
+  void write_grouped(Number& number, CharT point) const {
+    const digit_grouping<CharT> grouping(os.getloc());
+    write_field(sink, number, stream_style(os, width, point, &grouping), width);
+  }
+};
+
 // Writes `value` with `decimals` places (-1: not requested) and the integer part in a field of
 // `int_width` (-1: no width), rounded by `mode`, as the record's insertion documents.
 template <class CharT, class Traits>
@@ -170,20 +199,13 @@ std::basic_ostream<CharT, Traits>& write_to_stream(std::basic_ostream<CharT, Tra
   if (decimals < 0 && int_width < 0) {
     return os << value;  // nothing requested: the stream's own conversion and settings
   }
-  if (!std::isfinite(value)) {
+  if (!is_finite(value)) {
     return insert_non_finite(os, value, decimals, int_width);
   }
   const long long own = own_integer_width(decimals, int_width);
   return write_formatted(os, own, [&](stream_sink<CharT, Traits>& sink, long long width) {
-    fixed_decimal number(value, written_decimals(decimals), mode, source);
-    const locale_facts<CharT> locale = stream_locale<CharT>(os);
-    if (locale.groups && number.integer_digits().size() > 1) {
-      const digit_grouping<CharT> grouping(os.getloc());
-      write_field(sink, number, stream_style(os, width, locale.point, &grouping), width);
-    } else {
-      const digit_grouping<CharT>* const none = nullptr;
-      write_field(sink, number, stream_style(os, width, locale.point, none), width);
-    }
+    with_rounded_digits(value, written_decimals(decimals), mode, source,
+                        stream_number<CharT, Traits>{os, sink, width});
   });
 }
 

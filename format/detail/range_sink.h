@@ -2,12 +2,38 @@
 #ifndef FIXFMT_FORMAT_DETAIL_RANGE_SINK_H
 #define FIXFMT_FORMAT_DETAIL_RANGE_SINK_H
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace fixfmt {
 namespace detail {
+
+// The most characters that a sink's put_written is asked to take at once.
+constexpr std::size_t max_written = 64;
+
+// Writes `count` copies of `c` at `out`: a run of up to sixteen (a field's padding, most often) in
+// two overlapping stores, or a few, a longer one by memset.
+inline void fill_chars(char* out, char c, std::size_t count) noexcept {
+  if (count > 16) {
+    std::memset(out, c, count);
+  } else if (count >= 4) {
+    const std::uint64_t run = 0x0101010101010101u * static_cast<unsigned char>(c);
+    if (count >= 8) {
+      std::memcpy(out, &run, 8);
+      std::memcpy(out + count - 8, &run, 8);
+    } else {
+      std::memcpy(out, &run, 4);
+      std::memcpy(out + count - 4, &run, 4);
+    }
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      out[i] = c;
+    }
+  }
+}
 
 // Writes into [first, last) and never past it: what does not fit is dropped, whole, and the sink
 // is failed from then on.
@@ -25,7 +51,7 @@ class range_sink {
   }
   void put_repeated(char c, long long count) noexcept {
     if (count > 0 && fits(count)) {
-      std::memset(next_, c, static_cast<std::size_t>(count));
+      fill_chars(next_, c, static_cast<std::size_t>(count));
       next_ += count;
     }
   }
@@ -34,6 +60,25 @@ class range_sink {
       std::memcpy(next_, text.data(), text.size());
       next_ += text.size();
     }
+  }
+  // `write` writes `count` characters straight into the range.
+  template <class Write>
+  void put_written(std::size_t count, Write write) {
+    if (count > 0 && fits(static_cast<long long>(count))) {
+      write(next_);
+      next_ += count;
+    }
+  }
+
+  // The next `count` characters of the range, for the caller to fill, or null (and nothing
+  // taken) when they do not fit.
+  char* claim(long long count) noexcept {
+    if (failed_ || count > last_ - next_) {
+      return nullptr;
+    }
+    char* const claimed = next_;
+    next_ += count;
+    return claimed;
   }
 
  private:
@@ -45,6 +90,38 @@ class range_sink {
   char* next_;
   char* last_;
   bool failed_ = false;
+};
+
+// Writes into memory that a sink has handed out whole (claim), with no checks.
+class claimed_sink {
+ public:
+  explicit claimed_sink(char* out) noexcept : next_(out) {}
+
+  bool failed() const noexcept { return false; }
+  char* next() const noexcept { return next_; }
+  void skip(std::size_t count) noexcept { next_ += count; }
+
+  void put(char c) noexcept { *next_++ = c; }
+  void put_repeated(char c, long long count) noexcept {
+    if (count > 0) {
+      fill_chars(next_, c, static_cast<std::size_t>(count));
+      next_ += count;
+    }
+  }
+  void put_ascii(std::string_view text) noexcept {
+    if (!text.empty()) {
+      std::memcpy(next_, text.data(), text.size());
+      next_ += text.size();
+    }
+  }
+  template <class Write>
+  void put_written(std::size_t count, Write write) {
+    write(next_);
+    next_ += count;
+  }
+
+ private:
+  char* next_;
 };
 
 // Appends to a string of any character type; ASCII text is widened.
@@ -61,6 +138,28 @@ class basic_string_sink {
     }
   }
   void put_ascii(std::string_view text) { out_.append(text.begin(), text.end()); }
+  // `write` writes `count` (at most max_written) ASCII characters, straight into the string when
+  // it holds char.
+  template <class Write>
+  void put_written(std::size_t count, Write write) {
+    if constexpr (std::is_same_v<CharT, char>) {
+      const std::size_t size = out_.size();
+      out_.resize(size + count);
+      write(&out_[size]);
+    } else {
+      char text[max_written];
+      write(text);
+      put_ascii(std::string_view(text, count));
+    }
+  }
+
+  // `count` more characters at the end of a string of char, for the caller to fill.
+  char* claim(long long count) {
+    static_assert(std::is_same_v<CharT, char>, "only a string of char hands out its memory");
+    const std::size_t size = out_.size();
+    out_.resize(size + static_cast<std::size_t>(count));
+    return &out_[size];
+  }
 
  private:
   std::basic_string<CharT>& out_;

@@ -8,6 +8,7 @@
 #include "field_layout.h"
 #include "fixed_decimal.h"
 #include "general_notation.h"
+#include "inline.h"
 #include "non_finite_text.h"
 
 #include <cmath>
@@ -40,20 +41,34 @@ void write_general(Sink& sink, std::string_view text, const field_style<CharT>& 
   }
 }
 
+// Writes a rounded number in `style`, its integer part padded to `width`: merged into the engine's
+// call where the compiler allows, so that what the style holds is known there.
+template <class Sink, class CharT>
+struct styled_number {
+  Sink& sink;
+  const field_style<CharT>& style;
+  long long width;
+
+  template <class Number>
+  FIXFMT_INLINE void operator()(Number& number) const {
+    write_field(sink, number, style, width);
+  }
+};
+
 // Writes `field` as a stream in `style` would, with the stream's default precision and without
 // a width of the caller's.
 template <class Sink, class CharT>
 void write_record(Sink& sink, const fixed_field& field, const field_style<CharT>& style) {
   const long long own = own_integer_width(field.decimals, field.int_width);
-  if (!std::isfinite(field.value)) {
+  if (!is_finite(field.value)) {
     const non_finite_text text = c_library_text(field.value, false);
     write_non_finite(sink, text.view(), style,
                      non_finite_width(field.decimals, field.int_width, own));
   } else if (field.decimals < 0 && field.int_width < 0) {
     write_general(sink, general_notation(field.value).view(), style);
   } else {
-    fixed_decimal number(field.value, written_decimals(field.decimals), field.mode, field.source);
-    write_field(sink, number, style, own);
+    with_rounded_digits(field.value, written_decimals(field.decimals), field.mode, field.source,
+                        styled_number<Sink, CharT>{sink, style, own});
   }
 }
 

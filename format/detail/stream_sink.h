@@ -2,6 +2,8 @@
 #ifndef FIXFMT_FORMAT_DETAIL_STREAM_SINK_H
 #define FIXFMT_FORMAT_DETAIL_STREAM_SINK_H
 
+#include "range_sink.h"
+
 #include <cstddef>
 #include <ios>
 #include <streambuf>
@@ -33,7 +35,11 @@ class stream_sink {
   void put_repeated(CharT c, std::streamsize count) {
     while (count > 0 && !failed_) {
       const std::size_t n = room(static_cast<std::size_t>(count));
-      Traits::assign(data_ + size_, n, c);
+      if constexpr (std::is_same_v<CharT, char>) {
+        fill_chars(data_ + size_, c, n);
+      } else {
+        Traits::assign(data_ + size_, n, c);
+      }
       size_ += n;
       count -= static_cast<std::streamsize>(n);
     }
@@ -53,6 +59,39 @@ class stream_sink {
       size_ += n;
       text.remove_prefix(n);
     }
+  }
+
+  // `write` writes `count` (at most max_written) ASCII characters, straight into the buffer when
+  // it holds char.
+  template <class Write>
+  void put_written(std::size_t count, Write write) {
+    if constexpr (std::is_same_v<CharT, char>) {
+      if (capacity - size_ < count) {
+        flush();
+      }
+      write(data_ + size_);
+      size_ += count;
+    } else {
+      char text[max_written];
+      write(text);
+      put_ascii(std::string_view(text, count));
+    }
+  }
+
+  // The next `count` characters of the buffer, for the caller to fill (a stream of char, and no
+  // more than the buffer holds), else null.
+  char* claim(long long count) {
+    if constexpr (std::is_same_v<CharT, char>) {
+      if (count <= static_cast<long long>(capacity)) {
+        if (static_cast<long long>(capacity - size_) < count) {
+          flush();
+        }
+        char* const claimed = data_ + size_;
+        size_ += static_cast<std::size_t>(count);
+        return claimed;
+      }
+    }
+    return nullptr;
   }
 
   // Up to `count` characters of free space, flushing first if there is none.

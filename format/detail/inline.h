@@ -1,0 +1,18 @@
+// FIXFMT_INLINE asks that a small function of the hot path be merged into its caller, where the
+// compiler has a way to say so (its plain `inline` otherwise, as with FIXFMT_PORTABLE_ARITHMETIC).
+#ifndef FIXFMT_FORMAT_DETAIL_INLINE_H
+#define FIXFMT_FORMAT_DETAIL_INLINE_H
+
+#if !defined(FIXFMT_PORTABLE_ARITHMETIC) && defined(__has_attribute)
+#if __has_attribute(always_inline)
+#define FIXFMT_INLINE inline __attribute__((always_inline))
+#endif
+#endif
+#if !defined(FIXFMT_INLINE) && !defined(FIXFMT_PORTABLE_ARITHMETIC) && defined(_MSC_VER)
+#define FIXFMT_INLINE __forceinline
+#endif
+#ifndef FIXFMT_INLINE
+#define FIXFMT_INLINE inline
+#endif
+
+#endif  // FIXFMT_FORMAT_DETAIL_INLINE_H

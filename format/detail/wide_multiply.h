@@ -1,0 +1,74 @@
+// The full 128-bit product of two 64-bit words, and division of two words by 10^19 built on it:
+// the compiler's 128-bit integers or the platform's intrinsic where there are any, else four 32-bit
+// products. Defining FIXFMT_PORTABLE_ARITHMETIC
+// forces the portable form (CI builds and tests the library that way too).
+#ifndef FIXFMT_FORMAT_DETAIL_WIDE_MULTIPLY_H
+#define FIXFMT_FORMAT_DETAIL_WIDE_MULTIPLY_H
+
+#include <cstdint>
+
+#if !defined(FIXFMT_PORTABLE_ARITHMETIC) && defined(__SIZEOF_INT128__)
+#define FIXFMT_MULTIPLY_INT128 1
+#elif !defined(FIXFMT_PORTABLE_ARITHMETIC) && defined(_MSC_VER) && defined(_M_X64)
+#include <intrin.h>
+#define FIXFMT_MULTIPLY_UMUL128 1
+#endif
+
+namespace fixfmt {
+namespace detail {
+
+struct wide_product {
+  std::uint64_t high;
+  std::uint64_t low;
+};
+
+#if defined(FIXFMT_MULTIPLY_INT128)
+__extension__ typedef unsigned __int128 unsigned_128;  // __extension__: no pedantic warning
+#endif
+
+inline wide_product multiply(std::uint64_t a, std::uint64_t b) noexcept {
+#if defined(FIXFMT_MULTIPLY_INT128)
+  const unsigned_128 product = static_cast<unsigned_128>(a) * b;
+  return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+#elif defined(FIXFMT_MULTIPLY_UMUL128)
+  std::uint64_t high = 0;
+  const std::uint64_t low = _umul128(a, b, &high);
+  return {high, low};
+#else
+  constexpr std::uint64_t half = 0xffffffffu;
+  const std::uint64_t low_low = (a & half) * (b & half);
+  const std::uint64_t low_high = (a & half) * (b >> 32);
+  const std::uint64_t high_low = (a >> 32) * (b & half);
+  const std::uint64_t high_high = (a >> 32) * (b >> 32);
+  const std::uint64_t middle = (low_low >> 32) + (low_high & half) + (high_low & half);
+  return {high_high + (low_high >> 32) + (high_low >> 32) + (middle >> 32),
+          (middle << 32) | (low_low & half)};
+#endif
+}
+
+// Divides the two-word number (high, low), high < 10^19, by 10^19: returns the quotient and leaves
+// the remainder in `high`. By multiplication with a reciprocal worked out once (Granlund and
+// Moller's method for a divisor with its top bit set, as 10^19 has), so no division instruction.
+inline std::uint64_t divide_by_ten_to_19(std::uint64_t& high, std::uint64_t low) noexcept {
+  constexpr std::uint64_t divisor = 10000000000000000000u;
+  constexpr std::uint64_t reciprocal = 0xd83c94fb6d2ac34au;  // (2^128 - 1) / divisor - 2^64
+  const wide_product estimate = multiply(reciprocal, high);
+  std::uint64_t quotient_low = estimate.low + low;
+  std::uint64_t quotient = estimate.high + high + 1 + (quotient_low < low ? 1 : 0);
+  std::uint64_t rest = low - quotient * divisor;
+  if (rest > quotient_low) {
+    --quotient;
+    rest += divisor;
+  }
+  if (rest >= divisor) {
+    ++quotient;
+    rest -= divisor;
+  }
+  high = rest;
+  return quotient;
+}
+
+}  // namespace detail
+}  // namespace fixfmt
+
+#endif  // FIXFMT_FORMAT_DETAIL_WIDE_MULTIPLY_H

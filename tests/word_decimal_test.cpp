@@ -1,0 +1,340 @@
+// The short path of the digit engine at its edges: integer parts around 2^64, fractions that end
+// around 2^-128, counts of decimals around each block of nineteen, carries through runs of nines
+// across block edges, and values too small to show; every rule, through the double and the long
+// double forms of to_chars, against the exact reference.
+#include <format/detail/digit_text.h>
+#include <format/detail/wide_multiply.h>
+#include <format/fixed_field>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "exact_reference.h"
+
+namespace {
+
+using fixfmt_test::exact_decimal;
+using fixfmt_test::exact_decimal_long;
+using fixfmt_test::round_exact;
+
+// The counts of decimals at and around each edge of the blocks and of a two-word fraction.
+const std::vector<int> edge_decimals = {0,   1,   2,   18,  19,  20,  21,  37,  38,  39,
+                                        40,  56,  57,  58,  63,  64,  65,  76,  95,  114,
+                                        115, 127, 128, 129, 132, 133, 134, 135, 150, 400};
+
+std::string chars_of(long double value, int decimals, fixfmt::rounding mode) {
+  std::string out(6000, '\0');
+  const auto result = fixfmt::to_chars(&out[0], &out[0] + out.size(), value, decimals, mode);
+  EXPECT_EQ(result.ec, std::errc());
+  out.resize(static_cast<std::size_t>(result.ptr - out.data()));
+  return out;
+}
+
+std::string chars_of(double value, int decimals, fixfmt::rounding mode) {
+  std::string out(6000, '\0');
+  const auto result = fixfmt::to_chars(&out[0], &out[0] + out.size(), value, decimals, mode);
+  EXPECT_EQ(result.ec, std::errc());
+  out.resize(static_cast<std::size_t>(result.ptr - out.data()));
+  return out;
+}
+
+class edge_checker {
+ public:
+  // Every rule at every edge count of decimals (and at `more`); the double form too when the value
+  // is a double.
+  void check(long double value, std::vector<int> more = {}) {
+    const bool negative = std::signbit(value);
+    const std::string exact = exact_decimal_long(std::fabs(value));
+    const auto as_double = static_cast<double>(value);
+    const bool is_double = static_cast<long double>(as_double) == value;
+    more.insert(more.end(), edge_decimals.begin(), edge_decimals.end());
+    for (const fixfmt::rounding mode : fixfmt::rounding_rules) {
+      for (const int d : more) {
+        const std::string expected = (negative ? "-" : "") + round_exact(exact, d, mode, negative);
+        report(value, d, mode, "long double", chars_of(value, d, mode), expected);
+        if (is_double) {
+          report(value, d, mode, "double", chars_of(as_double, d, mode), expected);
+        }
+      }
+    }
+  }
+
+ private:
+  void report(long double value, int decimals, fixfmt::rounding mode, const char* form,
+              const std::string& actual, const std::string& expected) {
+    if (actual != expected && ++mismatches_ <= 10) {
+      ADD_FAILURE() << std::hexfloat << value << " (" << form << ") with " << decimals
+                    << " decimals, rule " << static_cast<int>(mode) << "\n  wrote    "
+                    << actual.substr(0, 160) << "\n  expected " << expected.substr(0, 160);
+    }
+  }
+  int mismatches_ = 0;
+};
+
+TEST(WordDecimal, MatchesTheReferenceAtTheEdgesOfTheShortPath) {
+  edge_checker checker;
+  std::vector<long double> values;
+  // Around 2^64, where the integer part stops fitting a word.
+  for (const int bits : {53, 63, 64}) {
+    const long double power = std::ldexp(1.0L, 64);
+    const long double step = std::ldexp(1.0L, 64 - std::min(bits, 64));
+    values.insert(values.end(), {power - step, power, power + 2 * step, power - 2 * step});
+  }
+  values.push_back(std::ldexp(1.0L, 63) - 0.5L);  // a fraction with the largest integer part
+  values.push_back(std::ldexp(1.0L, 62) + 0.5L);
+  // Fractions whose lowest bit lies at or just past 2^-128, with runs of nines or ties.
+  for (int lowest = 120; lowest <= 131; ++lowest) {
+    for (const int width : {1, 2, 24, 53, 64}) {
+      const long double top = std::ldexp(1.0L, width) - 1;  // all ones
+      values.push_back(std::ldexp(top, -lowest));
+      values.push_back(std::ldexp(1.0L, 0) - std::ldexp(1.0L, -lowest));  // .999...
+      values.push_back(std::ldexp(top + 2, -lowest) + 3);
+    }
+  }
+  // Ties at each edge count of decimals: k + 1/2 units of the last decimal, where exact.
+  for (const int d : {0, 18, 19, 20, 37, 38}) {
+    values.push_back(std::ldexp(1.0L, -d - 1));          // 5 * 10^-(d+1) * ... in binary
+    values.push_back(1 - std::ldexp(1.0L, -d - 1) * 3);  // near a carry into the integer
+  }
+  // Small values, around where they stop showing at the edge counts.
+  for (int e = -40; e >= -470; e -= 7) {
+    values.push_back(std::ldexp(1.0L, e));
+    values.push_back(std::ldexp(0.75L, e));
+  }
+  for (const long double v : values) {
+    checker.check(v);
+    checker.check(-v);
+  }
+  // A tie at `decimals` places plus a hair: 2^-67 or so of a unit past it, below the rest's top
+  // word. (Exact in every long double format of 64 bits or more.)
+  struct hair {
+    long double value;
+    int decimals;
+  };
+  if (std::numeric_limits<long double>::digits >= 64) {
+    for (const hair h : {hair{0xcccccccccccccccdp-68L, 1}, hair{0x8f5c28f5c28f5c29p-68L, 2},
+                         hair{0x5d4e8fb00bcbe61dp-70L, 5}, hair{0xc1773b91fac10669p-85L, 18},
+                         hair{0x26b172506559ce15p-86L, 19}}) {
+      for (const long double v :
+           {h.value, std::nextafter(h.value, 0.0L), std::nextafter(h.value, 1.0L)}) {
+        checker.check(v, {h.decimals});
+        checker.check(-v, {h.decimals});
+      }
+    }
+  }
+}
+
+TEST(WordDecimal, MatchesTheReferenceForRandomDoublesAroundTheShortPath) {
+  std::mt19937_64 rng(15);
+  std::uniform_int_distribution<int> exponent(-140, 70);
+  std::uniform_int_distribution<int> decimals(0, 140);
+  int mismatches = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const double significand = static_cast<double>(rng() >> 11) / 9007199254740992.0 + 0.5;
+    double value = std::ldexp(significand, exponent(rng));
+    if (rng() % 4 == 0) {
+      value = std::round(value * 1e6) / 1e6;  // short decimals and their neighbours
+    }
+    if ((rng() & 1) != 0) {
+      value = -value;
+    }
+    const fixfmt::rounding mode = fixfmt::rounding_rules[rng() % std::size(fixfmt::rounding_rules)];
+    const int d = decimals(rng);
+    const std::string expected =
+        (std::signbit(value) ? "-" : "") +
+        round_exact(exact_decimal(std::fabs(value)), d, mode, std::signbit(value));
+    const std::string wrote = chars_of(value, d, mode);
+    const std::string wide = chars_of(static_cast<long double>(value), d, mode);
+    if ((wrote != expected || wide != expected) && ++mismatches <= 10) {
+      ADD_FAILURE() << std::hexfloat << value << " with " << d << " decimals, rule "
+                    << static_cast<int>(mode) << "\n  double      " << wrote << "\n  long double "
+                    << wide << "\n  expected    " << expected;
+    }
+  }
+}
+
+// Whole numbers of 2^64 and more are worked out from powers of 2^64: around each of them, and
+// past the last one in the table.
+TEST(WordDecimal, MatchesTheReferenceForWholeNumbersAroundEachPowerOf2To64) {
+  std::vector<long double> significands = {1, 3, 9007199254740991.0L};  // up to 2^53 - 1
+  if (std::numeric_limits<long double>::digits >= 64) {
+    significands.push_back(18446744073709551615.0L);  // 2^64 - 1
+  }
+  int mismatches = 0;
+  for (int power = 64;
+       power <= 1152 && power <= std::numeric_limits<long double>::max_exponent - 65; power += 64) {
+    for (const int scale : {power - 1, power, power + 1, power + 63}) {
+      for (const long double m : significands) {
+        const long double value = std::ldexp(m, scale);
+        const std::string expected =
+            round_exact(exact_decimal_long(value), 2, fixfmt::rounding::half_up, false);
+        const std::string wrote = chars_of(value, 2, fixfmt::rounding::half_up);
+        if (wrote != expected && ++mismatches <= 10) {
+          ADD_FAILURE() << std::hexfloat << value << "\n  wrote    " << wrote << "\n  expected "
+                        << expected;
+        }
+      }
+    }
+  }
+}
+
+TEST(WordDecimal, TakesEveryArithmeticTypeThatConvertedBefore) {
+  enum plain { seven = 7 };
+  char buffer[64];
+  const auto text = [&](std::to_chars_result result) {
+    return std::string(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  };
+  char* const last = buffer + sizeof buffer;
+  EXPECT_EQ(text(fixfmt::to_chars(buffer, last, 3, 2)), "3.00");
+  EXPECT_EQ(text(fixfmt::to_chars(buffer, last, -9007199254740993LL, 0)), "-9007199254740993");
+  EXPECT_EQ(text(fixfmt::to_chars(buffer, last, 18446744073709551615ULL, 1)),
+            "18446744073709551615.0");
+  EXPECT_EQ(text(fixfmt::to_chars(buffer, last, seven, 1)), "7.0");
+  EXPECT_EQ(text(fixfmt::to_chars(buffer, last, 'A', 0)), "65");
+  EXPECT_EQ(text(fixfmt::to_chars(buffer, last, 0.1f, 10)), "0.1000000015");
+  EXPECT_EQ(text(fixfmt::to_chars(buffer, last, 2.5, 0)), "3");
+  EXPECT_EQ(text(fixfmt::to_chars(buffer, last, 2.5L, 0, fixfmt::rounding::half_even)), "2");
+}
+
+TEST(DigitText, WritesEveryCountOfDigitsWithLeadingZeros) {
+  std::mt19937_64 rng(8);
+  std::vector<std::uint64_t> values = {0, 1, 9, 10, 99999999, 100000000, 9999999999999999999u};
+  for (std::uint64_t power = 1; power <= 1000000000000000000u; power *= 10) {
+    values.insert(values.end(), {power - 1, power, power + 1, power * 5});
+  }
+  for (int i = 0; i < 100000; ++i) {
+    values.push_back(rng() % 10000000000000000000u >> (rng() % 64));
+  }
+  for (std::uint32_t n = 0; n < 100000000; n += 9973) {  // the eight-digit writer, spread out
+    values.push_back(n);
+  }
+  for (const std::uint64_t value : values) {
+    const int count = std::max(fixfmt::detail::digit_count(value), 1 + static_cast<int>(value % 7));
+    if (count > 19) {
+      continue;
+    }
+    char text[32];
+    fixfmt::detail::put_digits(text, count, value);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%0*llu", count,
+                  static_cast<unsigned long long>(value));
+    ASSERT_EQ(std::string(text, static_cast<std::size_t>(count)), expected);
+  }
+}
+
+// Around every power of two and of ten, where a count of bits or of digits changes.
+TEST(DigitText, CountsTheBitsAndDigitsOfEveryWord) {
+  std::vector<std::uint64_t> values = {0, ~std::uint64_t{0}};
+  for (int k = 0; k < 64; ++k) {
+    const std::uint64_t power = std::uint64_t{1} << k;
+    values.insert(values.end(), {power - 1, power, power + 1});
+  }
+  for (std::uint64_t power = 1; power <= 1000000000000000000u; power *= 10) {
+    values.insert(values.end(), {power - 1, power, power + 1, power * 10 - 1});
+  }
+  for (const std::uint64_t value : values) {
+    int bits = 0;
+    while (bits < 64 && (value >> bits) != 0) {
+      ++bits;
+    }
+    const int digits = static_cast<int>(std::to_string(value).size());
+    EXPECT_EQ(fixfmt::detail::bit_length(value), bits) << value;
+    EXPECT_EQ(fixfmt::detail::digit_count(value), digits) << value;
+  }
+}
+
+// The product by long multiplication in base 2^16, one digit pair at a time.
+fixfmt::detail::wide_product slow_product(std::uint64_t a, std::uint64_t b) {
+  std::uint32_t digits[8] = {};
+  for (int i = 0; i < 4; ++i) {
+    std::uint64_t carry = 0;
+    for (int j = 0; j < 4; ++j) {
+      const std::uint64_t x = (a >> (16 * i)) & 0xffff;
+      const std::uint64_t y = (b >> (16 * j)) & 0xffff;
+      const std::uint64_t sum = digits[i + j] + x * y + carry;
+      digits[i + j] = static_cast<std::uint32_t>(sum & 0xffff);
+      carry = sum >> 16;
+    }
+    for (int k = i + 4; carry != 0 && k < 8; ++k) {
+      const std::uint64_t sum = digits[k] + carry;
+      digits[k] = static_cast<std::uint32_t>(sum & 0xffff);
+      carry = sum >> 16;
+    }
+  }
+  fixfmt::detail::wide_product product{0, 0};
+  for (int k = 0; k < 4; ++k) {
+    product.low |= std::uint64_t{digits[k]} << (16 * k);
+    product.high |= std::uint64_t{digits[k + 4]} << (16 * k);
+  }
+  return product;
+}
+
+TEST(WideMultiply, GivesTheFullProduct) {
+#if defined(FIXFMT_MULTIPLY_INT128)
+  std::cout << "multiply: 128-bit integers\n";
+#elif defined(FIXFMT_MULTIPLY_UMUL128)
+  std::cout << "multiply: _umul128\n";
+#else
+  std::cout << "multiply: portable\n";
+#endif
+  std::mt19937_64 rng(128);
+  std::vector<std::uint64_t> words = {0,
+                                      1,
+                                      2,
+                                      0xffffffffu,
+                                      0x100000000u,
+                                      ~std::uint64_t{0},
+                                      ~std::uint64_t{0} - 1,
+                                      std::uint64_t{1} << 63,
+                                      10000000000000000000u};
+  for (int i = 0; i < 200; ++i) {
+    words.push_back(rng() >> (rng() % 64));
+  }
+  for (const std::uint64_t a : words) {
+    for (const std::uint64_t b : words) {
+      const fixfmt::detail::wide_product fast = fixfmt::detail::multiply(a, b);
+      const fixfmt::detail::wide_product slow = slow_product(a, b);
+      ASSERT_TRUE(fast.high == slow.high && fast.low == slow.low) << std::hex << a << " * " << b;
+    }
+  }
+}
+
+TEST(WideMultiply, DividesTwoWordsByTenToThe19) {
+  constexpr std::uint64_t divisor = 10000000000000000000u;
+  std::mt19937_64 rng(19);
+  std::vector<std::uint64_t> highs = {0, 1, divisor / 2};
+  std::vector<std::uint64_t> lows = {0, 1, divisor - 1, divisor};
+  for (std::uint64_t k = 0; k < 1100; k += 1 + k / 8) {
+    // Near the top of both words, where the estimate needs its second correction.
+    highs.push_back(divisor - 1 - k);
+    lows.push_back(~std::uint64_t{0} - k);
+  }
+  for (int i = 0; i < 1000; ++i) {
+    highs.push_back((rng() >> (rng() % 64)) % divisor);
+    lows.push_back(rng() >> (rng() % 64));
+  }
+  for (const std::uint64_t high : highs) {
+    for (std::size_t j = 0; j < lows.size(); ++j) {
+      const std::uint64_t low = lows[j];
+      std::uint64_t rest = high;
+      const std::uint64_t quotient = fixfmt::detail::divide_by_ten_to_19(rest, low);
+      // quotient * divisor + rest must give back (high, low), with rest below the divisor.
+      const fixfmt::detail::wide_product back = slow_product(quotient, divisor);
+      const std::uint64_t back_low = back.low + rest;
+      const std::uint64_t back_high = back.high + (back_low < rest ? 1 : 0);
+      ASSERT_TRUE(rest < divisor && back_low == low && back_high == high)
+          << std::hex << high << ":" << low << " gave " << quotient << " rest " << rest;
+    }
+  }
+}
+
+}  // namespace
