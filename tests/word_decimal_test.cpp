@@ -93,10 +93,10 @@ TEST(WordDecimal, MatchesTheReferenceAtTheEdgesOfTheShortPath) {
   values.push_back(std::ldexp(1.0L, 62) + 0.5L);
   // Fractions whose lowest bit lies at or just past 2^-128, with runs of nines or ties.
   for (int lowest = 120; lowest <= 131; ++lowest) {
+    values.push_back(1 - std::ldexp(1.0L, -lowest));  // .999...
     for (const int width : {1, 2, 24, 53, 64}) {
       const long double top = std::ldexp(1.0L, width) - 1;  // all ones
       values.push_back(std::ldexp(top, -lowest));
-      values.push_back(std::ldexp(1.0L, 0) - std::ldexp(1.0L, -lowest));  // .999...
       values.push_back(std::ldexp(top + 2, -lowest) + 3);
     }
   }

@@ -35,6 +35,15 @@ inline void fill_chars(char* out, char c, std::size_t count) noexcept {
   }
 }
 
+// put_written for a sink that cannot hand out char memory: the characters are written into a
+// small buffer first, then put as ASCII text.
+template <class Sink, class Write>
+void put_written_as_text(Sink& sink, std::size_t count, Write write) {
+  char text[max_written];
+  write(text);
+  sink.put_ascii(std::string_view(text, count));
+}
+
 // Writes into [first, last) and never past it: what does not fit is dropped, whole, and the sink
 // is failed from then on.
 class range_sink {
@@ -143,13 +152,9 @@ class basic_string_sink {
   template <class Write>
   void put_written(std::size_t count, Write write) {
     if constexpr (std::is_same_v<CharT, char>) {
-      const std::size_t size = out_.size();
-      out_.resize(size + count);
-      write(&out_[size]);
+      write(claim(static_cast<long long>(count)));
     } else {
-      char text[max_written];
-      write(text);
-      put_ascii(std::string_view(text, count));
+      put_written_as_text(*this, count, write);
     }
   }
 

@@ -20,6 +20,7 @@ template <class CharT, class Traits>
 class stream_sink {
  public:
   static constexpr std::size_t capacity = 512;
+  static_assert(max_written <= capacity, "put_written claims its characters in the buffer");
 
   explicit stream_sink(std::basic_streambuf<CharT, Traits>* buffer) noexcept : buffer_(buffer) {}
 
@@ -66,15 +67,9 @@ class stream_sink {
   template <class Write>
   void put_written(std::size_t count, Write write) {
     if constexpr (std::is_same_v<CharT, char>) {
-      if (capacity - size_ < count) {
-        flush();
-      }
-      write(data_ + size_);
-      size_ += count;
+      write(claim(static_cast<long long>(count)));  // count <= max_written < capacity
     } else {
-      char text[max_written];
-      write(text);
-      put_ascii(std::string_view(text, count));
+      put_written_as_text(*this, count, write);
     }
   }
 

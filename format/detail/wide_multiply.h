@@ -47,8 +47,9 @@ inline wide_product multiply(std::uint64_t a, std::uint64_t b) noexcept {
 }
 
 // Divides the two-word number (high, low), high < 10^19, by 10^19: returns the quotient and leaves
-// the remainder in `high`. By multiplication with a reciprocal worked out once (Granlund and
-// Moller's method for a divisor with its top bit set, as 10^19 has), so no division instruction.
+// the remainder in `high`. By multiplication with a reciprocal worked out once, which suits a
+// divisor with its top bit set, as 10^19 has: no division instruction, and at most two
+// corrections of the estimated quotient.
 inline std::uint64_t divide_by_ten_to_19(std::uint64_t& high, std::uint64_t low) noexcept {
   constexpr std::uint64_t divisor = 10000000000000000000u;
   constexpr std::uint64_t reciprocal = 0xd83c94fb6d2ac34au;  // (2^128 - 1) / divisor - 2^64

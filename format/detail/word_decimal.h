@@ -187,19 +187,21 @@ FIXFMT_INLINE bool word_decimal::round(const word_parts& parts, int decimals, ro
     round_one_block(parts, mode);
     return true;
   }
+  const bool exact = source == digits_from::exact;
+  if (!exact && decimals_ > block_digits) {
+    return false;  // the boundary check takes one block
+  }
   std::uint64_t high = 0;
   std::uint64_t low = 0;
   if (!split_at_point(parts.significand, parts.scale, integer_, high, low)) {
-    return source == digits_from::exact && round_tiny(parts, mode);
+    return exact && round_tiny(parts, mode);
   }
   generate(high, low);
   // What is left past the last decimal, as a fraction (high, low) of one unit of it; none when
   // the fraction ended before it.
   const bool dropped = trailing_zeros() == 0 && (high | low) != 0;
   const remainder rest = dropped ? rest_of(high, low) : remainder::zero;
-  if (source != digits_from::exact &&
-      (decimals_ > block_digits ||
-       !clear_of_boundaries(high, mode, written_window_exponent(parts, source)))) {
+  if (!exact && !clear_of_boundaries(high, mode, written_window_exponent(parts, source))) {
     return false;
   }
   const bool odd =
