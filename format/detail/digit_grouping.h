@@ -88,6 +88,15 @@ locale_facts<CharT> read_locale(const std::locale& locale) {
   return facts;
 }
 
+// GCC on MinGW emulates thread-local storage, and frees a thread's storage before the destructors
+// of its thread-local objects run: the locale that the memo below holds would be released from
+// freed memory as the thread ends. There the facts are read on every insertion instead.
+#if defined(__MINGW32__) && defined(__GNUC__) && !defined(__clang__)
+inline constexpr bool thread_locale_memo = false;
+#else
+inline constexpr bool thread_locale_memo = true;
+#endif
+
 // What the insertion needs of a stream's locale, whether it groups digits and its decimal point,
 // remembered by each thread for the last locale it saw: the facets are consulted when the locale
 // changes, not on every insertion. The memo is the thread's own, so insertions into one stream
@@ -128,11 +137,15 @@ locale_facts<CharT> remember_locale(const std::locale& current) {
 
 template <class CharT>
 locale_facts<CharT> locale_facts_of(const std::locale& current) {
-  const locale_memo<CharT>& memo = locale_memo<CharT>::last;
-  if (memo.known && std::memcmp(memo.key, &current, sizeof current) == 0) {
-    return memo.facts;
+  if constexpr (thread_locale_memo) {
+    const locale_memo<CharT>& memo = locale_memo<CharT>::last;
+    if (memo.known && std::memcmp(memo.key, &current, sizeof current) == 0) {
+      return memo.facts;
+    }
+    return remember_locale<CharT>(current);
+  } else {
+    return read_locale<CharT>(current);
   }
-  return remember_locale<CharT>(current);
 }
 
 // The stream's locale facts. libstdc++ lends a reference to the stream's locale (a documented
