@@ -32,6 +32,11 @@ struct fuzz_input {
   int fail_after;              // the buffer takes this many characters, then fails; -1: never
   fixfmt::digits_from source;  // exact, or as written: the value is then a float, double or
                                // long double
+  // Extremes: the record's members and a stream width drawn from their whole ranges.
+  bool extreme;
+  long long stream_width;
+  int raw_decimals;
+  int raw_int_width;
 };
 
 // Whether the bytes are an encoding that x87 arithmetic produces. The others (pseudo-denormals,
@@ -78,6 +83,14 @@ bool read_input(const std::uint8_t* data, std::size_t size, fuzz_input& in) {
     in.grouping = (data[6] & 2) != 0;
     in.fail_after = (data[6] & 4) != 0 && !in.wide ? data[7] * 4 : -1;
     in.source = static_cast<fixfmt::digits_from>((data[6] >> 3) & 3);
+    constexpr std::size_t extremes = 8 + 4 + 4;
+    in.extreme = (data[6] & 32) != 0 && size >= need + 2 + extremes;
+    if (in.extreme) {
+      std::memcpy(&in.stream_width, data + 8, 8);
+      std::memcpy(&in.raw_decimals, data + 16, 4);
+      std::memcpy(&in.raw_int_width, data + 20, 4);
+      in.fail_after = data[7] * 4;
+    }
   }
   // As written, the value is of the format it is written as.
   if (in.source == fixfmt::digits_from::shortest_float) {
@@ -324,11 +337,57 @@ std::string insert(const fuzz_input& in, const fixfmt::fixed_field& field, std::
   return in.fail_after >= 0 ? failing.text : string_stream.str();
 }
 
+// Any stream width and any record members, set by hand: into a buffer with little room, the whole
+// text (the same as an unbounded stream's) or a stream marked bad once the room is used up; into
+// a character range, the text or value_too_large, and nothing outside the range.
+void check_extremes(const fuzz_input& in) {
+  fixfmt::fixed_field field(fixfmt::written_number{in.value, in.source}, 0, 0, in.mode);
+  field.decimals = in.raw_decimals;
+  field.int_width = in.raw_int_width;
+  failing_buffer failing(in.fail_after);
+  std::ostream os(&failing);
+  set_up(os, in);
+  os.width(static_cast<std::streamsize>(in.stream_width));
+  os << field;
+  const std::size_t room = static_cast<std::size_t>(in.fail_after);
+  if (os.width() != 0 || os.flags() != in.flags || failing.text.size() > room ||
+      (os.bad() && failing.text.size() != room)) {
+    fail("extremes: stream state or length", in, failing.text, "");
+  }
+  if (os.good() && failing.text.size() < room) {  // the whole field, so a small one
+    std::ostringstream whole;
+    set_up(whole, in);
+    whole.width(static_cast<std::streamsize>(in.stream_width));
+    whole << field;
+    if (whole.str() != failing.text) {
+      fail("extremes: text differs from an unbounded stream's", in, failing.text, whole.str());
+    }
+  }
+  char buffer[256 + 16];
+  std::memset(buffer, '#', sizeof buffer);
+  const auto result = fixfmt::to_chars(buffer, buffer + 256, field);
+  if (std::memcmp(buffer + 256, "################", 16) != 0) {
+    fail("extremes: to_chars wrote past the range", in, std::string(buffer, sizeof buffer), "");
+  }
+  if (result.ec == std::errc()) {
+    const std::string text(buffer, result.ptr);
+    if (text != fixfmt::to_string(field)) {
+      fail("extremes: to_chars differs from to_string", in, text, fixfmt::to_string(field));
+    }
+  } else if (result.ec != std::errc::value_too_large || result.ptr != buffer + 256) {
+    fail("extremes: to_chars error", in, "", "");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz_input in{};
   if (!read_input(data, size, in)) {
+    return 0;
+  }
+  if (in.extreme) {
+    check_extremes(in);
     return 0;
   }
   const fixfmt::fixed_field field(fixfmt::written_number{in.value, in.source}, in.width,

@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstring>
+#include <ios>
 #include <limits>
 #include <ostream>
+#include <sstream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "exact_reference.h"
 #include "written.h"
@@ -45,6 +51,162 @@ class counting_buffer : public std::streambuf {
     return traits_type::not_eof(c);
   }
 };
+
+// Takes the first `room` characters it is given, then refuses the rest: a sink that takes no more.
+class bounded_buffer : public std::streambuf {
+ public:
+  explicit bounded_buffer(std::size_t room) : room_(room) {}
+  std::string text;
+
+ protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    const std::size_t take = std::min(static_cast<std::size_t>(n), room_ - text.size());
+    text.append(s, take);
+    return static_cast<std::streamsize>(take);
+  }
+  int_type overflow(int_type c) override {
+    const char ch = traits_type::to_char_type(c);
+    return xsputn(&ch, 1) == 1 ? traits_type::not_eof(c) : traits_type::eof();
+  }
+
+ private:
+  std::size_t room_;
+};
+
+// A record whose members were set by hand, as they are public.
+fixed_field record_with(long double value, int decimals, int int_width) {
+  fixed_field field(value, 0, 0);
+  field.decimals = decimals;
+  field.int_width = int_width;
+  return field;
+}
+
+// The fewest characters that `field` writes after a stream width of `width`, by the documented
+// padding rules: its decimals, and the width that its integer part (or a non-finite value's
+// text, with the point and decimals) is padded to.
+long long fewest_characters(const fixed_field& field, long long width) {
+  const long long own = field.decimals >= 0 && field.int_width > 0 ? field.int_width : 0;
+  const long long integer_width = own > 0 ? own : width;
+  if (field.decimals < 0 && field.int_width < 0) {
+    return width;  // the stream's own conversion
+  }
+  const long long places = field.decimals < 0 ? 6 : field.decimals;
+  const long long tail = places > 0 ? 1 + places : 0;
+  if (std::isfinite(field.value)) {
+    return std::max(integer_width, places);
+  }
+  if (integer_width > 0) {
+    return integer_width > std::numeric_limits<long long>::max() - tail ? integer_width
+                                                                        : integer_width + tail;
+  }
+  return field.decimals >= 0 && field.int_width == 0 ? tail : 0;
+}
+
+// Every stream width, int_width and count of decimals at the ends of their types, with finite and
+// non-finite values and each adjustment, into a stream buffer with little room: the exact text
+// when it fits, else a stream marked bad; never a write past the field or undefined behaviour
+// (the sanitizer builds run this).
+TEST(FixedFieldExtremes, EveryWidthNearTheLimitsGivesTheTextOrABadStream) {
+  constexpr long long stream_widths[] = {std::numeric_limits<std::streamsize>::max(),
+                                         std::numeric_limits<std::streamsize>::max() - 1,
+                                         std::numeric_limits<std::streamsize>::max() - 9,
+                                         INT_MAX + 1LL,
+                                         INT_MAX,
+                                         4097,
+                                         12,
+                                         0,
+                                         -1,
+                                         std::numeric_limits<std::streamsize>::min()};
+  constexpr int members[] = {INT_MAX, INT_MAX - 1, 4096, 3, 0, -1, -2, INT_MIN};
+  const long double values[] = {
+      1.5L, -2.25L, 123456789.0L, limits::infinity(), -limits::infinity(), limits::quiet_NaN()};
+  constexpr std::ios_base::fmtflags adjustments[] = {std::ios_base::right, std::ios_base::left,
+                                                     std::ios_base::internal};
+  constexpr std::size_t room = 4096;
+  for (const long long width : stream_widths) {
+    for (const int decimals : members) {
+      for (const int int_width : members) {
+        for (const long double value : values) {
+          for (const std::ios_base::fmtflags adjust : adjustments) {
+            const fixed_field field = record_with(value, decimals, int_width);
+            bounded_buffer buffer(room);
+            std::ostream os(&buffer);
+            os.setf(adjust, std::ios_base::adjustfield);
+            os.width(static_cast<std::streamsize>(width));
+            os << field;
+            ASSERT_LE(buffer.text.size(), room);
+            const long long fewest = fewest_characters(field, width);
+            if (fewest > static_cast<long long>(room)) {
+              ASSERT_TRUE(os.bad()) << width << " " << decimals << " " << int_width;
+            } else if (width <= 1000 && decimals <= 1000 && int_width <= 1000) {
+              ASSERT_TRUE(os.good()) << width << " " << decimals << " " << int_width;
+              const std::string expected = written(field, [&](std::ostream& reference) {
+                reference.setf(adjust, std::ios_base::adjustfield);
+                reference.width(static_cast<std::streamsize>(width));
+              });
+              ASSERT_EQ(buffer.text, expected) << width << " " << decimals << " " << int_width;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// A record that asks for nothing is the stream's own conversion; past a width that the stream
+// pads on its stack, fixfmt pads that text itself, as the stream does.
+TEST(FixedFieldExtremes, PadsTheStreamsOwnConversionAsTheStreamDoesPastAWideWidth) {
+  const long double values[] = {1.5L, -2.25L, 0.0L, limits::infinity(), -limits::quiet_NaN()};
+  const std::ios_base::fmtflags styles[] = {
+      std::ios_base::right, std::ios_base::left, std::ios_base::internal,
+      std::ios_base::internal | std::ios_base::showpos,
+      std::ios_base::internal | std::ios_base::fixed | std::ios_base::scientific};
+  for (const long double value : values) {
+    for (const std::ios_base::fmtflags flags : styles) {
+      std::ostringstream mine;
+      std::ostringstream stream;
+      for (std::ostringstream* os : {&mine, &stream}) {
+        os->flags(flags);
+        os->fill('*');
+        os->precision(3);
+        os->width(5000);
+      }
+      mine << record_with(value, -1, -1);
+      stream << value;
+      ASSERT_EQ(mine.str(), stream.str()) << value << " " << flags;
+      EXPECT_EQ(mine.width(), 0);
+    }
+  }
+}
+
+// The same members into a character range with guards on both sides: the text, or
+// value_too_large, and nothing written outside the range.
+TEST(FixedFieldExtremes, EveryRecordMemberNearTheLimitsStaysInsideTheBuffer) {
+  constexpr int members[] = {INT_MAX, INT_MAX - 1, 70, 3, 0, -1, -2, INT_MIN};
+  const long double values[] = {1.5L, -2.25L, limits::max(), limits::infinity(),
+                                limits::quiet_NaN()};
+  constexpr std::size_t size = 64;
+  constexpr std::size_t guard = 16;
+  for (const int decimals : members) {
+    for (const int int_width : members) {
+      for (const long double value : values) {
+        const fixed_field field = record_with(value, decimals, int_width);
+        std::vector<char> memory(size + 2 * guard, '#');
+        char* const first = memory.data() + guard;
+        const std::to_chars_result result = fixfmt::to_chars(first, first + size, field);
+        ASSERT_EQ(std::string(memory.data(), guard), std::string(guard, '#'));
+        ASSERT_EQ(std::string(first + size, guard), std::string(guard, '#'));
+        if (result.ec == std::errc()) {
+          ASSERT_EQ(std::string(first, result.ptr), fixfmt::to_string(field))
+              << decimals << " " << int_width;
+        } else {
+          ASSERT_EQ(result.ec, std::errc::value_too_large);
+          ASSERT_EQ(result.ptr, first + size);
+        }
+      }
+    }
+  }
+}
 
 TEST(FixedFieldExtremes, AcceptsTheEndsOfIntForWidthAndDecimals) {
   const fixed_field most(1.5, INT_MAX, INT_MAX);

@@ -39,7 +39,7 @@ constexpr long long non_finite_width(int decimals, int int_width,
   const int places = written_decimals(decimals);
   const long long tail = places > 0 ? 1LL + places : 0LL;
   if (integer_width > 0) {
-    return integer_width + tail;
+    return add_counts(integer_width, tail);
   }
   return decimals >= 0 && int_width == 0 ? tail : 0;
 }
@@ -215,7 +215,10 @@ FIXFMT_INLINE void write_field(Sink& sink, Number& number, const field_style<Cha
   const padding<CharT> pad(style, length, width);
   const bool point = decimals > 0 || point_only;
   if constexpr (std::is_same_v<CharT, char>) {
-    const long long total = pad.count + length + (decimals > 0 ? 1LL + decimals : 0LL);
+    // The padding comes from a width of up to streamsize's largest: the sum saturates, and a sink
+    // refuses to hand out that much.
+    const long long tail = decimals > 0 ? 1LL + decimals : 0LL;
+    const long long total = add_counts(add_counts(pad.count, length), tail);
     if (char* const out = sink.claim(total)) {
       claimed_sink direct(out);
       put_field(direct, number, style, sign, point, pad);

@@ -19,6 +19,8 @@
 #include <cstddef>
 #include <ios>
 #include <ostream>
+#include <sstream>
+#include <string>
 #include <string_view>
 
 // Where the C++ library unwinds cancelled threads with an exception of its own (GNU libstdc++ on
@@ -162,6 +164,54 @@ std::basic_ostream<CharT, Traits>& insert_non_finite(std::basic_ostream<CharT, T
   });
 }
 
+// The widest field that the stream's own conversion is left to pad. libstdc++ pads a number in a
+// buffer on the stack as large as the width, so that a width of millions overflows the stack;
+// past this one the text is converted with no width and padded here, as the stream pads it.
+constexpr std::streamsize widest_stream_padding = 4096;
+
+// The stream's own conversion of `value`, with the stream's flags, precision and locale, for a
+// record that asks for nothing.
+template <class CharT, class Traits>
+std::basic_ostream<CharT, Traits>& insert_as_stream(std::basic_ostream<CharT, Traits>& os,
+                                                    const long double& value) {
+  if (os.width() <= widest_stream_padding) {
+    return os << value;
+  }
+  return write_formatted(os, 0, [&](stream_sink<CharT, Traits>& sink, long long width) {
+    std::basic_ostringstream<CharT, Traits> convert;
+    convert.imbue(os.getloc());
+    convert.flags(os.flags());
+    convert.precision(os.precision());
+    convert << value;
+    const std::basic_string<CharT, Traits> text = convert.str();
+    // Internal padding goes after a sign, or after the 0x of a hexadecimal number.
+    std::size_t prefix = 0;
+    if (!text.empty() && (text[0] == os.widen('-') || text[0] == os.widen('+'))) {
+      prefix = 1;
+    } else if (text.size() >= 2 && text[0] == os.widen('0') &&
+               (text[1] == os.widen('x') || text[1] == os.widen('X'))) {
+      prefix = 2;
+    }
+    const digit_grouping<CharT>* const none = nullptr;
+    field_style<CharT> style = stream_style(os, width, CharT('.'), none);
+    if (style.adjust == adjustment::internal && prefix == 0) {
+      style.adjust = adjustment::right;
+    }
+    const padding<CharT> pad(style, static_cast<long long>(text.size()), width);
+    const std::size_t padded_at = style.adjust == adjustment::right      ? 0
+                                  : style.adjust == adjustment::internal ? prefix
+                                                                         : text.size();
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+      if (i == padded_at) {
+        sink.put_repeated(style.fill, pad.count);
+      }
+      if (i < text.size()) {
+        sink.put(text[i]);
+      }
+    }
+  });
+}
+
 // Writes a rounded number through a stream's sink in the stream's style, its integer part padded
 // to `width`, with the locale's point and, where it groups digits, its grouping. Merged into the
 // engine's call where the compiler allows; the grouping, which few locales ask for, is not.
@@ -197,7 +247,7 @@ std::basic_ostream<CharT, Traits>& write_to_stream(std::basic_ostream<CharT, Tra
                                                    int int_width, rounding mode,
                                                    digits_from source) {
   if (decimals < 0 && int_width < 0) {
-    return os << value;  // nothing requested: the stream's own conversion and settings
+    return insert_as_stream(os, value);  // nothing requested: the stream's own conversion
   }
   if (!is_finite(value)) {
     return insert_non_finite(os, value, decimals, int_width);

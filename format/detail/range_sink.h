@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -13,6 +14,16 @@ namespace detail {
 
 // The most characters that a sink's put_written is asked to take at once.
 constexpr std::size_t max_written = 64;
+
+// The largest count of characters: a field's size saturates here, and no sink can hold it.
+constexpr long long max_count = std::numeric_limits<long long>::max();
+
+// a + b, for two counts of characters (0 or more), or max_count when the sum would pass it: a
+// stream's width may be as large as streamsize holds, and a field adds its sign, digits, point
+// and decimals to it.
+constexpr long long add_counts(long long a, long long b) noexcept {
+  return b > max_count - a ? max_count : a + b;
+}
 
 // Writes `count` copies of `c` at `out`: a run of up to sixteen (a field's padding, most often) in
 // two overlapping stores, or a few, a longer one by memset.
@@ -82,7 +93,7 @@ class range_sink {
   // The next `count` characters of the range, for the caller to fill, or null (and nothing
   // taken) when they do not fit.
   char* claim(long long count) noexcept {
-    if (failed_ || count > last_ - next_) {
+    if (failed_ || count < 0 || count > last_ - next_) {
       return nullptr;
     }
     char* const claimed = next_;
@@ -152,16 +163,22 @@ class basic_string_sink {
   template <class Write>
   void put_written(std::size_t count, Write write) {
     if constexpr (std::is_same_v<CharT, char>) {
-      write(claim(static_cast<long long>(count)));
-    } else {
-      put_written_as_text(*this, count, write);
+      if (char* const out = claim(static_cast<long long>(count))) {
+        write(out);
+        return;
+      }
     }
+    put_written_as_text(*this, count, write);  // widened, or failing as a string that is full
   }
 
-  // `count` more characters at the end of a string of char, for the caller to fill.
+  // `count` more characters at the end of a string of char, for the caller to fill; null for a
+  // count that no string holds, whose characters then go one run at a time (and fail there).
   char* claim(long long count) {
     static_assert(std::is_same_v<CharT, char>, "only a string of char hands out its memory");
     const std::size_t size = out_.size();
+    if (count < 0 || static_cast<unsigned long long>(count) > out_.max_size() - size) {
+      return nullptr;
+    }
     out_.resize(size + static_cast<std::size_t>(count));
     return &out_[size];
   }

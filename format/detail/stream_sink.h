@@ -77,7 +77,7 @@ class stream_sink {
   // more than the buffer holds), else null.
   char* claim(long long count) {
     if constexpr (std::is_same_v<CharT, char>) {
-      if (count <= static_cast<long long>(capacity)) {
+      if (count >= 0 && count <= static_cast<long long>(capacity)) {
         if (static_cast<long long>(capacity - size_) < count) {
           flush();
         }
