@@ -105,26 +105,40 @@ inline constexpr bool thread_locale_memo = true;
 // A locale is a handle to shared facets: the same handle bytes are the same locale. The thread
 // keeps a copy of the last locale, which keeps those facets alive, so that a later locale cannot
 // come back with the same bytes while the memo still names them.
+//
+// That copy has a destructor, which runs as the thread ends, and insertions may come later still:
+// from another thread-local object's destructor, or, on the main thread, from a static object's
+// destructor or an atexit handler. The memo itself has none, so it outlives the copy and knows
+// that it is gone; from then on the thread reads the facts on every insertion.
 template <class CharT>
 struct locale_memo {
   unsigned char key[sizeof(std::locale)];  // the bytes of the locale held by `held`
   locale_facts<CharT> facts;
   bool known;
+  bool gone;  // the held copy has been destroyed
 
-  // Constant-initialized: no guard on the common path.
+  // Constant-initialized and trivially destructible: no guard on the common path, and there at
+  // every point of the thread's life.
   static inline thread_local locale_memo last{};
 };
 
 template <class CharT>
 struct held_locale {
   std::locale locale;
-  ~held_locale() { locale_memo<CharT>::last.known = false; }
+  ~held_locale() {
+    locale_memo<CharT>::last.known = false;
+    locale_memo<CharT>::last.gone = true;
+  }
 };
 
-// Reads the facts of a locale that is not the one remembered, and remembers it.
+// Reads the facts of a locale that is not the one remembered, and remembers it while the thread
+// can still hold it.
 template <class CharT>
 locale_facts<CharT> remember_locale(const std::locale& current) {
   locale_memo<CharT>& memo = locale_memo<CharT>::last;
+  if (memo.gone) {
+    return read_locale<CharT>(current);  // the held copy must not be touched, nor made anew
+  }
   thread_local held_locale<CharT> held{std::locale::classic()};
   if (!memo.known || !(held.locale == current)) {
     memo.facts = read_locale<CharT>(current);
