@@ -9,7 +9,8 @@
 #include <format/detail/record_writer.h>
 
 #include <charconv>
-#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <system_error>
 
@@ -17,13 +18,37 @@ namespace fixfmt {
 namespace {
 
 // "inf", "-inf", "nan" or "-nan", as std::to_chars spells them on every platform.
-template <class Value>
-std::string_view portable_spelling(const Value& value) noexcept {
-  const bool negative = std::signbit(value);
-  if (std::isinf(value)) {
+std::string_view portable_spelling(detail::value_kind kind, bool negative) noexcept {
+  if (kind == detail::value_kind::infinite) {
     return negative ? "-inf" : "inf";
   }
   return negative ? "-nan" : "nan";
+}
+
+// A float as the double of the same value, built from its bits: the conversion instruction would
+// read a subnormal float as zero where the program's start-up code (that of -ffast-math, say) has
+// set the processor to.
+double widened(float value) noexcept {
+  const std::uint32_t bits = detail::bits_of(value);
+  std::uint64_t out = static_cast<std::uint64_t>(bits >> 31) << 63;
+  const int exponent = static_cast<int>(bits >> 23) & 0xff;
+  std::uint64_t fraction = bits & ((std::uint32_t{1} << 23) - 1);
+  if (exponent == 0xff) {
+    out |= std::uint64_t{0x7ff} << 52 | fraction << 29;  // an infinity, or a NaN with its payload
+  } else if (exponent != 0) {
+    out |= static_cast<std::uint64_t>(exponent - 127 + 1023) << 52 | fraction << 29;
+  } else if (fraction != 0) {
+    // A subnormal fraction * 2^-149 is normal as a double: the top bit becomes the implicit one.
+    int top = 22;
+    while ((fraction >> top) == 0) {
+      --top;
+    }
+    fraction = (fraction << (52 - top)) & ((std::uint64_t{1} << 52) - 1);
+    out |= static_cast<std::uint64_t>(top - 149 + 1023) << 52 | fraction;
+  }
+  double wide = 0;
+  std::memcpy(&wide, &out, sizeof wide);
+  return wide;
 }
 
 // The value alone: its sign, digits and point, with no padding. Its own callable rather than a
@@ -49,8 +74,8 @@ template <class Value, class... Source>
 std::to_chars_result value_to_chars(char* first, char* last, const Value& value, int decimals,
                                     rounding mode, Source... source) noexcept {
   detail::range_sink sink(first, last);
-  if (!detail::is_finite(value)) {
-    sink.put_ascii(portable_spelling(value));
+  if (const detail::value_kind kind = detail::kind_of(value); kind != detail::value_kind::finite) {
+    sink.put_ascii(portable_spelling(kind, detail::is_negative(value)));
   } else if (decimals >= 0 && decimals >= last - first) {
     return {last, std::errc::value_too_large};  // no room for a digit, the point and decimals
   } else {
@@ -74,7 +99,7 @@ std::to_chars_result to_chars(char* first, char* last, double value, int decimal
 
 std::to_chars_result to_chars(char* first, char* last, float value, int decimals,
                               rounding mode) noexcept {
-  return value_to_chars(first, last, static_cast<double>(value), decimals, mode);
+  return value_to_chars(first, last, widened(value), decimals, mode);
 }
 
 std::to_chars_result to_chars(char* first, char* last, written_number number, int decimals,

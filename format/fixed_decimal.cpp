@@ -128,6 +128,13 @@ fixed_decimal::fixed_decimal(const long double& value, int decimals, rounding mo
   round_binary();
 }
 
+fixed_decimal::fixed_decimal(const binary_parts& parts, int decimals, rounding mode) noexcept
+    : parts_(parts), decimals_(decimals), mode_(mode) {
+  if (decimals_ > cache_size || !round_in_words(digits_from::exact)) {
+    round_binary();
+  }
+}
+
 bool fixed_decimal::round_in_words(digits_from source) noexcept {
   word_parts word{};
   word_decimal quick;
@@ -525,6 +532,12 @@ written_fit round_as_written(const long double& value, int decimals, rounding mo
 void with_fixed_decimal(const long double& value, int decimals, rounding mode, digits_from source,
                         void (*use)(void*, fixed_decimal&), void* context) {
   fixed_decimal number(value, decimals, mode, source);
+  use(context, number);
+}
+
+void with_fixed_decimal(const binary_parts& parts, int decimals, rounding mode,
+                        void (*use)(void*, fixed_decimal&), void* context) {
+  fixed_decimal number(parts, decimals, mode);
   use(context, number);
 }
 

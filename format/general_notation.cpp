@@ -1,10 +1,10 @@
 // Six significant digits of a long double in "%g" style, from the exact digit source.
 #include <format/detail/general_notation.h>
 
+#include <format/detail/binary_parts.h>
 #include <format/detail/decimal_digits.h>
 #include <format/detail/rounding.h>
 
-#include <cmath>
 #include <string_view>
 
 namespace fixfmt {
@@ -32,10 +32,10 @@ class text_writer {
 general_text general_notation(const long double& value) noexcept {
   general_text text{};
   text_writer out(text);
-  if (std::signbit(value)) {
+  if (is_negative(value)) {
     out.put('-');
   }
-  if (value == 0) {
+  if (is_zero(binary_parts_of(value))) {
     out.put('0');
     return text;
   }

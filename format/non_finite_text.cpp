@@ -2,7 +2,8 @@
 // through it, so its spelling is what a stream writes on this platform.
 #include <format/detail/non_finite_text.h>
 
-#include <cmath>
+#include <format/detail/binary_parts.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -17,9 +18,10 @@ non_finite_text c_library_text(const long double& value, bool uppercase) noexcep
     return text;
   }
   // A C library that fails here: spell it as C99 does.
-  const char* word = std::isinf(value) ? (uppercase ? "INF" : "inf") : (uppercase ? "NAN" : "nan");
+  const char* word = kind_of(value) == value_kind::infinite ? (uppercase ? "INF" : "inf")
+                                                            : (uppercase ? "NAN" : "nan");
   std::size_t size_written = 0;
-  if (std::signbit(value)) {
+  if (is_negative(value)) {
     text.data[size_written++] = '-';
   }
   std::memcpy(text.data + size_written, word, 3);

@@ -6,7 +6,6 @@
 #include <format/detail/fixed_decimal.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string_view>
 
 namespace fixfmt {
@@ -60,11 +59,22 @@ class significant_digits {
   bool nonzero_past_ = false;
 };
 
-// A lower bound of the decimal exponent of a non-zero |value|, two or three below it, so that at
+// A lower bound of the decimal exponent of a non-zero value, two or three below it, so that at
 // least two digits past the last significant one kept are generated.
-int decimal_exponent_below(const long double& value) noexcept {
-  int binary = 0;
-  static_cast<void>(std::frexp(value, &binary));  // 2^(binary - 1) <= |value| < 2^binary
+int decimal_exponent_below(const binary_parts& parts) noexcept {
+  // 2^(binary - 1) <= |value| < 2^binary, from the high part's top bit (a double-double's low
+  // part may take the value below that power: the bound is then one lower still).
+  int binary = parts.scale;
+  for (int i = significand_limbs - 1; i >= 0; --i) {
+    if (limb top = parts.significand[i]; top != 0) {
+      binary += limb_bits * i;
+      for (; top != 0; top >>= 1) {
+        ++binary;
+      }
+      break;
+    }
+  }
+  binary -= parts.low_subtract ? 1 : 0;
   const long long scaled = static_cast<long long>(binary - 1) * 30103;  // log10(2) ~ 0.30103
   const long long floor = scaled >= 0 ? scaled / 100000 : -((-scaled + 99999) / 100000);
   return static_cast<int>(floor) - 2;
@@ -86,8 +96,7 @@ int lowest_set_bit(const limb* significand, int scale) noexcept {
 
 // The count of binary places of a non-zero `value`, which is also the count of its decimals. A
 // double-double's low double, when it has one, holds its lowest bit.
-int binary_places(const long double& value) noexcept {
-  const binary_parts parts = binary_parts_of(value);
+int binary_places(const binary_parts& parts) noexcept {
   const int lowest = parts.has_low() ? lowest_set_bit(parts.low_significand, parts.low_scale)
                                      : lowest_set_bit(parts.significand, parts.scale);
   return lowest < 0 ? -lowest : 0;
@@ -97,9 +106,10 @@ int binary_places(const long double& value) noexcept {
 
 remainder round_significant(const long double& value, int precision, rounding mode,
                             decimal_digits& out) noexcept {
-  out.negative = std::signbit(value);
+  const binary_parts parts = binary_parts_of(value);
+  out.negative = parts.negative;
   // Enough decimals for `precision` digits, and a few more.
-  const int decimals = std::max(0, precision - 1 - decimal_exponent_below(value));
+  const int decimals = std::max(0, precision - 1 - decimal_exponent_below(parts));
   fixed_decimal number(value, decimals, rounding::toward_zero);
   significant_digits result(out, precision);
   const std::string_view integer = number.integer_digits();
@@ -115,7 +125,7 @@ remainder round_significant(const long double& value, int precision, rounding mo
     result.take(std::string_view(chunk, n), position);
     position -= static_cast<int>(n);
   }
-  const remainder rest = result.past(binary_places(value) > decimals);
+  const remainder rest = result.past(binary_places(parts) > decimals);
   const bool odd = (out.digits[out.count - 1] - '0') % 2 != 0;
   if (rounds_up(mode, out.negative, rest, odd)) {
     raise_last_digit(out);

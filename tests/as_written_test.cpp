@@ -3,10 +3,13 @@
 // reference; and the shortest long double digits themselves.
 #include <format/fixed_field>
 
+#include <format/detail/rounding.h>
 #include <format/detail/shortest_decimal.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -335,6 +338,151 @@ TEST(AsWritten, TheShortestLongDoubleReadsBackAndIsShortest) {
           EXPECT_NE(std::strtold(shorter.c_str(), nullptr), value) << shorter;
         }
       }
+    }
+  }
+}
+
+// Rounding as written, in the buffer forms and the insertion alike, does not follow the
+// floating-point rounding mode that the caller has set, and leaves errno as it was: texts under
+// each directed mode are those of the default mode. (Between the mode changes this file does no
+// floating-point arithmetic of its own: every value is made before.)
+TEST(AsWritten, WritesTheSameTextUnderEveryRoundingMode) {
+  const int modes[] = {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO, FE_TONEAREST};
+  std::vector<long double> values = long_double_sample(100);
+  using limits = std::numeric_limits<long double>;
+  values.insert(values.end(), {limits::denorm_min(), limits::min(), limits::max(), -1.005L, 2.5L});
+  std::mt19937_64 rng(77);
+  std::vector<double> doubles = {1.005, 2.675, 0.125, std::numeric_limits<double>::denorm_min()};
+  for (int i = 0; i < 300; ++i) {
+    doubles.push_back(
+        std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 160) - 120));
+  }
+  std::vector<float> floats;  // converted here, in the default mode
+  for (const double value : doubles) {
+    floats.push_back(static_cast<float>(value));
+  }
+  const auto texts = [&] {
+    std::vector<std::string> out;
+    for (const int decimals : {0, 2, 21}) {
+      for (const rounding mode : {rounding::half_up, rounding::half_even, rounding::ceiling}) {
+        for (const long double value : values) {
+          out.push_back(chars_of(as_written(value), decimals, mode));
+        }
+        for (const double value : doubles) {
+          out.push_back(chars_of(as_written(value), decimals, mode));
+        }
+        for (const float value : floats) {
+          out.push_back(chars_of(as_written(value), decimals, mode));
+        }
+      }
+      out.push_back(written(fixed_field(as_written(values[1]), 30, decimals)));
+    }
+    return out;
+  };
+  const int saved = std::fegetround();
+  const std::vector<std::string> nearest = texts();
+  for (const int mode : modes) {
+    ASSERT_EQ(std::fesetround(mode), 0);
+    errno = 0;
+    const std::vector<std::string> under_mode = texts();
+    const int error = errno;
+    const std::string headline = written(fixed_field(as_written(1.005L), 8, 2));
+    std::fesetround(saved);
+    EXPECT_EQ(error, 0) << "mode " << mode;
+    EXPECT_EQ(headline, "    1.01") << "mode " << mode;
+    ASSERT_EQ(under_mode.size(), nearest.size());
+    int differ = 0;
+    for (std::size_t i = 0; i < nearest.size(); ++i) {
+      differ += under_mode[i] != nearest[i] ? 1 : 0;
+      if (under_mode[i] != nearest[i] && differ < 4) {
+        ADD_FAILURE() << under_mode[i] << " against " << nearest[i] << " at " << i;
+      }
+    }
+    EXPECT_EQ(differ, 0) << "mode " << mode;
+  }
+}
+
+// A written_number or a record whose members were set by hand: a source naming a format that the
+// value is not of, or a source or rule outside its enumeration, rounds the exact value (by half_up
+// for an unknown rule), in every form.
+TEST(AsWritten, HandMadeMembersThatDoNotFitRoundTheExactValue) {
+  const auto unknown_source = static_cast<fixfmt::digits_from>(9);
+  const auto unknown_rule = static_cast<rounding>(42);
+  struct hand_made {
+    long double value;
+    fixfmt::digits_from source;
+    rounding mode;
+  };
+  const hand_made cases[] = {
+      {1e300L, fixfmt::digits_from::shortest_float, rounding::half_up},  // no float holds it: it
+                                                                         // once wrote 57.74
+      {0x1.000001p-30L, fixfmt::digits_from::shortest_float, rounding::half_even},  // 25 bits
+      {0x1p-150L, fixfmt::digits_from::shortest_float, rounding::ceiling},  // below every float
+      {1e-320L * 0x1p-60L, fixfmt::digits_from::shortest_double, rounding::half_up},
+      {2.675L, unknown_source, rounding::half_up},
+      {2.675L, fixfmt::digits_from::exact, unknown_rule},
+      {-0.125L, unknown_source, unknown_rule}};
+  for (const hand_made& c : cases) {
+    const rounding rule = fixfmt::detail::is_rule(c.mode) ? c.mode : rounding::half_up;
+    for (const int decimals : {0, 2, 30, 400}) {
+      const std::string exact = chars_of(c.value, decimals, rule);
+      ASSERT_EQ(chars_of(fixfmt::written_number{c.value, c.source}, decimals, c.mode), exact)
+          << std::hexfloat << c.value << " " << decimals;
+      fixed_field field(c.value, 0, decimals, c.mode);
+      field.source = c.source;
+      ASSERT_EQ(fixfmt::to_string(field), exact) << std::hexfloat << c.value << " " << decimals;
+      ASSERT_EQ(written(field), exact);
+    }
+  }
+}
+
+// Fills a large part of the stack with junk, so that a read of a local never set finds a large
+// count there rather than a zero.
+void dirty_the_stack() {
+  volatile unsigned char junk[64 * 1024];
+  for (std::size_t i = 0; i < sizeof junk; ++i) {
+    junk[i] = 0x7f;
+  }
+}
+void (*volatile dirty)() = dirty_the_stack;
+
+// Double-doubles whose two doubles lie so far apart that no decimal reads back as the pair: each
+// is rounded from its exact value, with the stack full of junk before every call.
+TEST(AsWritten, DoubleDoublesFarApartRoundTheirExactValue) {
+  if (std::numeric_limits<long double>::digits != 106) {
+    GTEST_SKIP() << "long double is not a double-double here";
+  }
+  std::vector<std::uint64_t> pairs = {0xC59C617AA7CF4B98u, 0x8FC6D8CB2152EF40u,
+                                      0x3FF0000000000000u, 0x3BF0000000000001u,
+                                      0x4340000000000000u, 0xB9A0000000000000u};
+  std::mt19937_64 rng(106);
+  for (int i = 0; i < 200; ++i) {
+    const std::uint64_t high = (rng() & 0x800fffffffffffffu) | (600 + rng() % 800) << 52;
+    const std::uint64_t apart = 60 + rng() % 400;  // places between the two exponents
+    const std::uint64_t low_exponent = ((high >> 52) & 0x7ff) - apart;
+    pairs.push_back(high);
+    pairs.push_back((rng() & 0x800fffffffffffffu) | low_exponent << 52);
+  }
+  for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+    double halves[2];
+    std::memcpy(&halves[0], &pairs[i], sizeof(double));
+    std::memcpy(&halves[1], &pairs[i + 1], sizeof(double));
+    long double value = 0;
+    std::memcpy(&value, halves, sizeof value);
+    // The magnitude: both signs flipped when the high double is negative.
+    const bool negative = (pairs[i] >> 63) != 0;
+    const std::uint64_t sign = negative ? std::uint64_t{1} << 63 : 0;
+    const std::uint64_t magnitude_bits[2] = {pairs[i] ^ sign, pairs[i + 1] ^ sign};
+    long double magnitude = 0;
+    std::memcpy(&magnitude, magnitude_bits, sizeof magnitude);
+    const std::string exact = fixfmt_test::exact_decimal_long(magnitude);
+    for (const int decimals : {0, 15, 40}) {
+      dirty();
+      const std::string text = chars_of(as_written(value), decimals);
+      const std::string digits =
+          fixfmt_test::round_exact(exact, decimals, rounding::half_up, negative);
+      ASSERT_EQ(text, (negative ? "-" : "") + digits)
+          << std::hex << pairs[i] << " " << pairs[i + 1] << std::dec << " " << decimals;
     }
   }
 }

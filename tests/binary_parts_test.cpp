@@ -53,13 +53,13 @@ TEST(BinaryParts, DescribesTheValueExactly) {
 }
 
 TEST(BinaryParts, ReadingTheBitsAgreesWithTheArithmetic) {
-  if (!is_x87_extended()) {
-    GTEST_SKIP() << "long double is not the x87 extended format here";
+  if (!is_x87_extended() && long_double_format != long_double_layout::binary128) {
+    GTEST_SKIP() << "long double is neither the x87 extended format nor binary128 here";
   }
   using limits = std::numeric_limits<long double>;
   std::mt19937_64 rng(4);
   const auto agree = [](long double value) {
-    const binary_parts bits = x87_parts(value);
+    const binary_parts bits = binary_parts_of(value);
     const binary_parts arithmetic = portable_parts(value);
     // The two may scale differently only if a significand has low zero bits to trade.
     EXPECT_EQ(rebuild(bits), rebuild(arithmetic));
@@ -104,6 +104,34 @@ TEST(BinaryParts, FinitenessFromTheBitsAgreesWithTheProcessor) {
   }
   for (const long double value : values) {
     EXPECT_EQ(is_finite(value), static_cast<bool>(std::isfinite(value))) << std::hexfloat << value;
+  }
+}
+
+// The kind and sign read from the bits agree with the library's own classification, for every
+// type, on values that arithmetic makes.
+TEST(BinaryParts, KindAndSignFromTheBitsAgreeWithTheLibrary) {
+  using limits = std::numeric_limits<long double>;
+  std::vector<long double> values = {limits::infinity(), -limits::infinity(), limits::quiet_NaN(),
+                                     -limits::quiet_NaN(), limits::max(), limits::denorm_min(),
+                                     -0.0L, 0.0L, limits::min(), -1.5L};
+  std::mt19937_64 rng(6);
+  for (int i = 0; i < 2000; ++i) {
+    values.push_back(std::ldexp(static_cast<long double>(rng()) - 0x1p63L,
+                                static_cast<int>(rng() % 34000) - 17000));
+  }
+  const auto kind = [](auto value) {
+    return std::isnan(value) ? value_kind::nan
+           : std::isinf(value) ? value_kind::infinite
+                               : value_kind::finite;
+  };
+  for (const long double value : values) {
+    EXPECT_EQ(kind_of(value), kind(value)) << std::hexfloat << value;
+    EXPECT_EQ(is_negative(value), static_cast<bool>(std::signbit(value))) << value;
+    const auto narrow = static_cast<double>(value);
+    EXPECT_EQ(kind_of(narrow), kind(narrow)) << narrow;
+    EXPECT_EQ(is_negative(narrow), static_cast<bool>(std::signbit(narrow))) << narrow;
+    const auto narrower = static_cast<float>(value);
+    EXPECT_EQ(kind_of(narrower), kind(narrower)) << narrower;
   }
 }
 

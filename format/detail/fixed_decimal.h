@@ -35,6 +35,9 @@ class fixed_decimal {
   FIXFMT_API fixed_decimal(const long double& value, int decimals, rounding mode,
                            digits_from source) noexcept;
 
+  // The same for a value read into parts already, rounded from its exact binary value.
+  FIXFMT_API fixed_decimal(const binary_parts& parts, int decimals, rounding mode) noexcept;
+
   fixed_decimal(const fixed_decimal&) = delete;
   fixed_decimal& operator=(const fixed_decimal&) = delete;
 
@@ -135,12 +138,24 @@ FIXFMT_API void with_fixed_decimal(const long double& value, int decimals, round
                                    digits_from source, void (*use)(void*, fixed_decimal&),
                                    void* context);
 
+// The same for a value already read into parts (a double's, say), rounded from its exact value.
+FIXFMT_API void with_fixed_decimal(const binary_parts& parts, int decimals, rounding mode,
+                                   void (*use)(void*, fixed_decimal&), void* context);
+
+template <class Use>
+void call_with(void* context, fixed_decimal& number) {
+  (*static_cast<Use*>(context))(number);
+}
+
 template <class Use>
 void with_fixed_decimal(const long double& value, int decimals, rounding mode, digits_from source,
                         Use& use) {
-  with_fixed_decimal(
-      value, decimals, mode, source,
-      [](void* context, fixed_decimal& number) { (*static_cast<Use*>(context))(number); }, &use);
+  with_fixed_decimal(value, decimals, mode, source, call_with<Use>, &use);
+}
+
+template <class Use>
+void with_fixed_decimal(const binary_parts& parts, int decimals, rounding mode, Use& use) {
+  with_fixed_decimal(parts, decimals, mode, call_with<Use>, &use);
 }
 
 // What round_as_written found: the rounded shortest decimal, now in `out`; one too long for a
@@ -156,9 +171,15 @@ FIXFMT_API written_fit round_as_written(const long double& value, int decimals, 
 // Calls use(digits) with the digits of `value` (finite) rounded by `mode` at `decimals` places (0
 // or more) from `source`: a word_decimal, a few words on the stack, when the value fits one,
 // else a fixed_decimal. Both offer negative(), decimals(), integer_size() and the digits.
+//
+// A rule or a source outside its enumeration stands for half_up, or the exact value; a source that
+// names a format the value is not of (a float's, for a value that no float holds) rounds the exact
+// value too.
 template <class Use>
 void with_rounded_digits(const long double& value, int decimals, rounding mode, digits_from source,
                          Use&& use) {
+  mode = rule_or_default(mode);
+  source = source_or_exact(source);
   word_parts parts{};
   word_decimal quick;
   if (word_parts_of(value, parts) && quick.round(parts, decimals, mode, source)) {
@@ -181,12 +202,12 @@ void with_rounded_digits(const long double& value, int decimals, rounding mode, 
 // The same for a double, read from its own bits.
 template <class Use>
 void with_rounded_digits(double value, int decimals, rounding mode, Use&& use) {
+  mode = rule_or_default(mode);
   word_decimal quick;
   if (quick.round(word_parts_of(value), decimals, mode)) {
     use(quick);
   } else {
-    const long double wide = value;  // exact
-    with_fixed_decimal(wide, decimals, mode, digits_from::exact, use);
+    with_fixed_decimal(binary_parts_of(value), decimals, mode, use);  // from its bits
   }
 }
 

@@ -25,6 +25,24 @@ constexpr bool is_rule(rounding rule) noexcept {
   return false;
 }
 
+// The rule that a value outside the enumeration (a record's member set by hand, say) stands for:
+// the default, half_up.
+constexpr rounding rule_or_default(rounding rule) noexcept {
+  return is_rule(rule) ? rule : rounding::half_up;
+}
+
+// The same for what rounding starts from: a value outside the enumeration is the exact value.
+constexpr digits_from source_or_exact(digits_from source) noexcept {
+  switch (source) {
+    case digits_from::exact:
+    case digits_from::shortest_float:
+    case digits_from::shortest_double:
+    case digits_from::shortest_long_double:
+      return source;
+  }
+  return digits_from::exact;
+}
+
 // rounding_rules holds every rule, in order, and nothing after them is a rule.
 constexpr bool lists_every_rule() noexcept {
   int index = 0;

@@ -34,7 +34,7 @@ inline word_parts word_parts_of(double value) noexcept {
   word_parts parts{};
   double_significand(value, significand, parts.scale);
   parts.significand = std::uint64_t{significand[1]} << limb_bits | significand[0];
-  parts.negative = std::signbit(value);
+  parts.negative = is_negative(value);
   return parts;
 }
 
