@@ -90,7 +90,6 @@ bool exact_bits(const binary_parts& parts, const ieee_format& format,
   return true;
 }
 
-
 // 128 bits as two words, with the few operations the midpoints take.
 struct wide_bits {
   std::uint64_t high = 0;
@@ -158,8 +157,8 @@ bool interval_of(wide_bits significand, int scale, int digits, int lowest,
   if (scale + significand.trailing_zeros() < unit) {
     return false;  // bits below the format's last place
   }
-  const wide_bits m =
-      unit >= scale ? significand.shifted_right(unit - scale) : significand.shifted_left(scale - unit);
+  const wide_bits m = unit >= scale ? significand.shifted_right(unit - scale)
+                                    : significand.shifted_left(scale - unit);
   const wide_bits one{0, 1};
   const wide_bits twice = m.shifted_left(1);
   out.above = twice.plus(one);

@@ -111,16 +111,23 @@ TEST(BinaryParts, FinitenessFromTheBitsAgreesWithTheProcessor) {
 // type, on values that arithmetic makes.
 TEST(BinaryParts, KindAndSignFromTheBitsAgreeWithTheLibrary) {
   using limits = std::numeric_limits<long double>;
-  std::vector<long double> values = {limits::infinity(), -limits::infinity(), limits::quiet_NaN(),
-                                     -limits::quiet_NaN(), limits::max(), limits::denorm_min(),
-                                     -0.0L, 0.0L, limits::min(), -1.5L};
+  std::vector<long double> values = {limits::infinity(),
+                                     -limits::infinity(),
+                                     limits::quiet_NaN(),
+                                     -limits::quiet_NaN(),
+                                     limits::max(),
+                                     limits::denorm_min(),
+                                     -0.0L,
+                                     0.0L,
+                                     limits::min(),
+                                     -1.5L};
   std::mt19937_64 rng(6);
   for (int i = 0; i < 2000; ++i) {
     values.push_back(std::ldexp(static_cast<long double>(rng()) - 0x1p63L,
                                 static_cast<int>(rng() % 34000) - 17000));
   }
   const auto kind = [](auto value) {
-    return std::isnan(value) ? value_kind::nan
+    return std::isnan(value)   ? value_kind::nan
            : std::isinf(value) ? value_kind::infinite
                                : value_kind::finite;
   };

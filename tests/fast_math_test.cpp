@@ -73,7 +73,8 @@ TEST(FastMath, SubnormalsAreNotFlushedToZero) {
   EXPECT_EQ(chars(fixfmt::as_written(float_min), 46), "0." + std::string(44, '0') + "10");
   EXPECT_EQ(chars(fixfmt::as_written(double_min), 324), "0." + std::string(323, '0') + "5");
   std::ostringstream os;
-  os << fixfmt::fixed_field(std::numeric_limits<long double>::denorm_min(), 0, 0, fixfmt::rounding::ceiling);
+  os << fixfmt::fixed_field(std::numeric_limits<long double>::denorm_min(), 0, 0,
+                            fixfmt::rounding::ceiling);
   EXPECT_EQ(os.str(), "1");
 }
 

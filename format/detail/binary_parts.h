@@ -299,7 +299,7 @@ inline value_kind kind_of(const long double& value) noexcept {
     const value_kind kind = kind_of(high);
     return kind == value_kind::finite ? kind_of(low) : kind;
   }
-  return std::isnan(value) ? value_kind::nan
+  return std::isnan(value)   ? value_kind::nan
          : std::isinf(value) ? value_kind::infinite
                              : value_kind::finite;
 }

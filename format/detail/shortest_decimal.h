@@ -5,15 +5,19 @@
 
 #include "../rounding"
 #include "decimal_digits.h"
+#include "export.h"
 
 namespace fixfmt {
 namespace detail {
 
 // The shortest decimal of the finite `value` (of the format that `format` names, widened to long
-// double), zero included (count 0). Returns false when there is none: a double-double whose
-// two doubles lie so far apart that no decimal of up to decimal_capacity digits reads back as
-// the same pair.
-bool shortest_decimal(const long double& value, digits_from format, decimal_digits& out) noexcept;
+// double), zero included (count 0), independent of the floating-point rounding mode. Returns
+// false, with no digits, when there is none: a value that is not of that format (a source set by
+// hand), or a double-double that no decimal converts to (two doubles far apart, or a pair whose
+// high double is not the value rounded to a double). Exported from a shared fixfmt for the tests,
+// which check the digits themselves.
+FIXFMT_API bool shortest_decimal(const long double& value, digits_from format,
+                                 decimal_digits& out) noexcept;
 
 }  // namespace detail
 }  // namespace fixfmt
