@@ -124,8 +124,7 @@ TEST(FixedFieldWide, LeavesTheStreamStateAsItWas) {
 }
 
 // A character type with no facets in the standard locale: the record still writes its digits,
-// since it needs none. (Such a stream has no fill character without a facet, so nothing is
-// padded here.)
+// since it needs none, and pads with a space, the only fill such a stream can have.
 // Some standard libraries (libc++) have no locale facets for char16_t, so that such a stream
 // cannot be written to at all; there is nothing to test there.
 #ifndef _LIBCPP_VERSION
@@ -134,6 +133,19 @@ TEST(FixedFieldWide, WritesToStreamsOfOtherCharacterTypes) {
   out << fixed_field(-9.9999, 3, 3) << fixed_field(0.125, 0, 2);
   EXPECT_EQ(out.str(), u"-10.0000.13");
   EXPECT_TRUE(out.good());
+}
+
+TEST(FixedFieldWide, PadsStreamsOfOtherCharacterTypesWithSpaces) {
+  std::basic_ostringstream<char16_t> narrow;
+  narrow << fixed_field(-1.25, 8, 2)
+         << fixed_field(std::numeric_limits<long double>::infinity(), 6, 1);
+  EXPECT_EQ(narrow.str(), u"   -1.25   inf");
+  EXPECT_TRUE(narrow.good());
+  std::basic_ostringstream<char32_t> wide;
+  wide.setf(std::ios_base::left, std::ios_base::adjustfield);
+  wide << fixed_field(2.5, 5, 0) << fixed_field(0.125, 8, 2);
+  EXPECT_EQ(wide.str(), U"3    0.13    ");
+  EXPECT_TRUE(wide.good());
 }
 #endif
 

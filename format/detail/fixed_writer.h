@@ -6,7 +6,7 @@
 
 #include "../fixed_field"
 #include "digit_grouping.h"
-#include "exceptions.h"
+#include "exception_hooks.h"
 #include "export.h"
 #include "field_layout.h"
 #include "fixed_decimal.h"
@@ -18,36 +18,32 @@
 #include <cmath>
 #include <cstddef>
 #include <ios>
+#include <locale>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
-
-// Where the C++ library unwinds cancelled threads with an exception of its own (GNU libstdc++ on
-// POSIX threads), the insertion must let that exception pass.
-#if FIXFMT_HAS_EXCEPTIONS && defined(__GLIBCXX__) && defined(__has_include)
-#if __has_include(<cxxabi.h>)
-#include <cxxabi.h>
-#define FIXFMT_HAS_FORCED_UNWIND 1
-#endif
-#endif
-#ifndef FIXFMT_HAS_FORCED_UNWIND
-#define FIXFMT_HAS_FORCED_UNWIND 0
-#endif
-#if FIXFMT_HAS_FORCED_UNWIND && defined(__has_attribute)
-#if __has_attribute(no_sanitize)
-#define FIXFMT_NO_NULL_CHECK __attribute__((no_sanitize("null")))
-#endif
-#endif
-#ifndef FIXFMT_NO_NULL_CHECK
-#define FIXFMT_NO_NULL_CHECK
-#endif
+#include <type_traits>
 
 namespace fixfmt {
 namespace detail {
 
+// The stream's fill. A stream whose locale has no ctype facet for its character type (libstdc++'s
+// and libc++'s streams of char16_t and char32_t) cannot make its default fill, a widened space,
+// and throws bad_cast when asked for it; nor can a fill have been set on it, since setting one
+// first reads the old one. Its fill is a space.
+template <class CharT, class Traits>
+CharT stream_fill(const std::basic_ios<CharT, Traits>& ios) {
+  if constexpr (!std::is_same_v<CharT, char> && !std::is_same_v<CharT, wchar_t>) {
+    if (!std::has_facet<std::ctype<CharT>>(ios.getloc())) {
+      return CharT(' ');
+    }
+  }
+  return ios.fill();
+}
+
 // The stream's fill, adjustment, sign and point flags, and its locale's point and grouping. The
-// fill is read only when there may be padding: streams of some character types cannot make one.
+// fill is read only when there may be padding.
 template <class CharT, class Traits>
 FIXFMT_INLINE field_style<CharT> stream_style(const std::basic_ios<CharT, Traits>& ios,
                                               long long width, CharT point,
@@ -56,7 +52,7 @@ FIXFMT_INLINE field_style<CharT> stream_style(const std::basic_ios<CharT, Traits
   const std::ios_base::fmtflags adjust = flags & std::ios_base::adjustfield;
   field_style<CharT> style;
   if (width > 0) {
-    style.fill = ios.fill();
+    style.fill = stream_fill(ios);
   }
   style.adjust = adjust == std::ios_base::left       ? adjustment::left
                  : adjust == std::ios_base::internal ? adjustment::internal
@@ -68,57 +64,19 @@ FIXFMT_INLINE field_style<CharT> stream_style(const std::basic_ios<CharT, Traits
   return style;
 }
 
-#if FIXFMT_HAS_EXCEPTIONS
-
-// Marks the stream bad, without throwing: an exception already on its way is the one to pass on.
-template <class CharT, class Traits>
-void mark_bad(std::basic_ostream<CharT, Traits>& os) {
-  try {
-    os.setstate(std::ios_base::badbit);
-  } catch (const std::ios_base::failure&) {
-    // The original exception is the one to pass on.
-  }
-}
-
-// Marks the stream bad after an exception from its buffer or locale, and passes the exception on
-// if the stream asks for that, as the stream's own insertions do.
-template <class CharT, class Traits>
-void fail_on_exception(std::basic_ostream<CharT, Traits>& os) {
-  mark_bad(os);
-  if ((os.exceptions() & std::ios_base::badbit) != 0) {
-    throw;
-  }
-}
-
-// Runs `write`, and handles what it throws as the stream's own insertions do: the stream is marked
-// bad, and the exception passed on if the stream asks for that. The unwinding of a cancelled
-// thread always goes on. (Its exception has no object, so the null check of sanitizers, which
-// would report the catch clause's binding, is off here.)
+// Runs `write`, and handles what it throws as the stream's own insertions do (see run_guarded:
+// the handling is compiled in the library, so that this is the same with and without exceptions).
 template <class CharT, class Traits, class Write>
-FIXFMT_NO_NULL_CHECK void guard_stream(std::basic_ostream<CharT, Traits>& os, Write write) {
-  try {
-    write();
-  }
-#if FIXFMT_HAS_FORCED_UNWIND
-  catch (abi::__forced_unwind&) {
-    mark_bad(os);
-    throw;
-  }
-#endif
-  catch (...) {
-    fail_on_exception(os);
-  }
+void guard_stream(std::basic_ostream<CharT, Traits>& os, Write& write) {
+  using stream = std::basic_ostream<CharT, Traits>;
+  run_guarded([](void* context) { (*static_cast<Write*>(context))(); }, &write,
+              [](void* target) { static_cast<stream*>(target)->setstate(std::ios_base::badbit); },
+              [](const void* target) {
+                return (static_cast<const stream*>(target)->exceptions() &
+                        std::ios_base::badbit) != 0;
+              },
+              &os);
 }
-
-#else
-
-// Without exceptions nothing can be thrown through the insertion: it only runs `write`.
-template <class CharT, class Traits, class Write>
-void guard_stream(std::basic_ostream<CharT, Traits>&, Write write) {
-  write();
-}
-
-#endif
 
 // Writes through the stream's buffer what `write` puts into a sink, as a formatted output function
 // does: nothing on a failed stream, and a stream marked bad when the buffer refuses a write. The
@@ -132,7 +90,7 @@ std::basic_ostream<CharT, Traits>& write_formatted(std::basic_ostream<CharT, Tra
     return os;
   }
   bool written = true;
-  guard_stream(os, [&] {
+  auto guarded = [&] {
     const long long width = own > 0 ? own : static_cast<long long>(os.width());
     if (os.width() != 0) {
       os.width(0);  // consumed; left alone when it is 0, so that insertions from several
@@ -141,7 +99,8 @@ std::basic_ostream<CharT, Traits>& write_formatted(std::basic_ostream<CharT, Tra
     stream_sink<CharT, Traits> sink(os.rdbuf());
     write(sink, width);
     written = sink.flush();
-  });
+  };
+  guard_stream(os, guarded);
   if (!written) {
     os.setstate(std::ios_base::badbit);
   }

@@ -4,11 +4,11 @@
 #ifndef FIXFMT_FORMAT_DETAIL_STD_FORMAT_H
 #define FIXFMT_FORMAT_DETAIL_STD_FORMAT_H
 
-#include "exceptions.h"
+#include "exception_hooks.h"
 #include "format_options.h"
 #include "locale_record_text.h"
 
-#include <cstdlib>
+#include <exception>
 #include <format>
 #include <limits>
 #include <string>
@@ -17,15 +17,13 @@
 namespace fixfmt {
 namespace detail {
 
-// Refuses a format option as std::format refuses one: with a std::format_error, or, built
-// without exceptions, by aborting, as the standard library's own formatters then do. Either
-// is a compile-time error where the format string is checked then.
+// Refuses a format option as std::format refuses one: with a std::format_error, or, without
+// exceptions, by aborting, as the standard library's own formatters then do (the throw is the
+// compiled library's, so that this is the same in programs built with exceptions and without).
+// Either is a compile-time error where the format string is checked then.
 [[noreturn]] inline void refuse_format_options() {
-#if FIXFMT_HAS_EXCEPTIONS
-  throw std::format_error("fixfmt::fixed_field takes only fill, alignment, sign, width and L");
-#else
-  std::abort();
-#endif
+  throw_stored(std::make_exception_ptr(
+      std::format_error("fixfmt::fixed_field takes only fill, alignment, sign, width and L")));
 }
 
 }  // namespace detail
