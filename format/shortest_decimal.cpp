@@ -185,7 +185,8 @@ wide_bits wide_of(const limb* significand) noexcept {
 // rest. So its value must have no more bits than that, and its high double must be that nearest
 // double (ties to even); any other pair (two doubles far apart, or a pair made by hand) has no
 // decimal that reads back.
-bool double_double_interval(const long double& value, read_back_interval& out) noexcept {
+[[maybe_unused]] bool double_double_interval(const long double& value,
+                                             read_back_interval& out) noexcept {
   const double_pair pair = double_pair_of(value);
   constexpr std::uint64_t magnitude = ~(std::uint64_t{1} << 63);
   if ((pair.low & magnitude) > (pair.high & magnitude)) {
