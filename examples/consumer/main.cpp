@@ -1,5 +1,5 @@
 // Writes a few values in fixed notation, rounded half up, to standard output.
-#include <format/fixed_field>
+#include <fixfmt/format/fixed_field>
 
 #include <iostream>
 
