@@ -1,5 +1,5 @@
-// The {fmt} formatter, for char and wchar_t: the record's text, placed by fill, alignment and
-// width as {fmt} places a string; the sign and L options as the insertion with showpos and an
+// The {fmt} formatter, for char and wchar_t: the record's text, placed by fill, alignment, 0 and
+// width as {fmt} places a number; the sign and L options as the insertion with showpos and an
 // imbued locale writes; any other format option refused.
 #include <format/fmt>
 
@@ -51,25 +51,74 @@ TEST(FmtFormatter, WritesTheRecordsText) {
   EXPECT_EQ(fmt::format("{}", fixed_field(1.0 / 3, 0, 500)).size(), 502u);  // past any buffer
 }
 
-TEST(FmtFormatter, PlacesTheTextAsAString) {
-  const char* const patterns[] = {"{:24}", "{:*<24}", "{:*>24}",      "{:*^24}", "{:<3}",
-                                  "{:>}",  "{:^9}",   "{:\u00b7>20}", "{:}",     "{:1}"};
-  for (const fixed_field& f : {fixed_field(-1.25, 8, 2), fixed_field(9.9999, 0, 3),
-                               fixed_field(2.5, -1, -1), fixed_field(1e30, 0, 40)}) {
-    const std::string text = fixfmt::to_string(f);
-    for (const char* pattern : patterns) {
-      EXPECT_EQ(fmt::format(fmt::runtime(pattern), f), fmt::format(fmt::runtime(pattern), text))
-          << pattern;
-    }
-    EXPECT_EQ(fmt::format("{:*<{}}", f, 30), fmt::format("{:*<{}}", text, 30));
-    EXPECT_EQ(fmt::format("{0:>{1}}", f, 25), fmt::format("{0:>{1}}", text, 25));
+// The record's field placed as {fmt} places a number: against {fmt}'s own fixed conversion of
+// the same double with the same options, which rounds the exact value, ties to even, as
+// half_even does.
+TEST(FmtFormatter, PlacesTheRecordAsANumber) {
+  std::vector<double> values = {-1.25, 0.5, 1234.5678, -0.0, 1e10, 3.0, 2.5};
+  std::mt19937_64 rng(17);
+  std::uniform_real_distribution<double> magnitude(-6, 8);
+  for (int i = 0; i < 200; ++i) {
+    values.push_back(std::pow(10.0, magnitude(rng)) * (i % 2 == 0 ? -1 : 1));
   }
+  const std::string patterns[] = {"{:12}",  "{:<12}",  "{:>12}",  "{:^12}", "{:*^13}",
+                                  "{:012}", "{:+012}", "{: 012}", "{:+}",   "{:\u00b7>14}",
+                                  "{:3}",   "{:0}",    "{:01}",   "{:-09}"};
+  for (const double value : values) {
+    for (const int decimals : {0, 2, 5}) {
+      const fixed_field record(value, 0, decimals, fixfmt::rounding::half_even);
+      for (const std::string& pattern : patterns) {
+        const std::string as_double =
+            pattern.substr(0, pattern.size() - 1) + "." + std::to_string(decimals) + "f}";
+        ASSERT_EQ(fmt::format(fmt::runtime(pattern), record),
+                  fmt::format(fmt::runtime(as_double), value))
+            << pattern << " " << value;
+      }
+    }
+  }
+  EXPECT_EQ(fmt::format("[{:10}]", fixed_field(1.5, 0, 2)), "[      1.50]");
+  EXPECT_EQ(fmt::format("{:08}", fixed_field(-1.25, 0, 2)), "-0001.25");
   EXPECT_EQ(fmt::format("{:*<10}", fixed_field(2.5, 0, 0)), "3*********");
+  // An explicit alignment wins over 0, as the standard's std::format has it ({fmt} 9 pads a
+  // double with zeros on its right there).
+  EXPECT_EQ(fmt::format("{:<012}", fixed_field(-1.25, 0, 2)), "-1.25       ");
+  EXPECT_EQ(fmt::format("{:>08}", fixed_field(-1.25, 0, 2)), "   -1.25");
+  // Infinities and NaN are right-aligned too (where {fmt} 9 aligns its own on the left), and 0
+  // pads them with the fill.
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(fmt::format("[{:8}]", fixed_field(inf, 0, 2)), "[     inf]");
+  EXPECT_EQ(fmt::format("[{:+08}]", fixed_field(inf, 0, 2)), "[    +inf]");
+  EXPECT_EQ(fmt::format("[{:*<8}]", fixed_field(-inf, 0, 2)), "[-inf****]");
+  EXPECT_EQ(fmt::format("[{:08}]", fixed_field(std::nan(""), 0, 2)), "[     nan]");
+}
+
+// The record's own field comes first, then the format's width around it.
+TEST(FmtFormatter, PlacesTheRecordsOwnFieldInTheWidth) {
+  EXPECT_EQ(fmt::format("[{:10}]", fixed_field(1.5, 8, 2)), "[      1.50]");
+  EXPECT_EQ(fmt::format("[{:<10}]", fixed_field(1.5, 8, 2)), "[    1.50  ]");
+  EXPECT_EQ(fmt::format("[{:010}]", fixed_field(-1.25, 8, 2)), "[   -001.25]");
+  EXPECT_EQ(fmt::format("[{:+6}]", fixed_field(1.5, 8, 2)), "[   +1.50]");  // wider already
+  EXPECT_EQ(fmt::format("[{:08}]", fixed_field(std::nan(""), 4, 1)), "[     nan]");
+}
+
+TEST(FmtFormatter, TakesANestedWidth) {
+  const fixed_field record(-1.25, 0, 2);
+  EXPECT_EQ(fmt::format("{:{}}", record, 9), "    -1.25");
+  EXPECT_EQ(fmt::format("{:0{}}|{}", record, 8, 7), "-0001.25|7");
+  EXPECT_EQ(fmt::format("{0:*^{1}}", record, 11), "***-1.25***");
+  EXPECT_EQ(fmt::format("{:>{w}}", record, fmt::arg("w", 7)), "  -1.25");
+  EXPECT_EQ(fmt::format(L"{:{}}", record, 9u), L"    -1.25");
+#if FIXFMT_HAS_EXCEPTIONS
+  EXPECT_THROW((void)fmt::format(fmt::runtime("{:{}}"), record, -3), fmt::format_error);
+  EXPECT_THROW((void)fmt::format(fmt::runtime("{:{}}"), record, 2.5), fmt::format_error);
+  EXPECT_THROW((void)fmt::format(fmt::runtime("{:99999999999}"), record), fmt::format_error);
+#endif
 }
 
 TEST(FmtFormatter, RefusesEveryOtherOption) {
-  for (const char* pattern : {"{:.3}", "{:f}", "{:s}", "{:#}", "{:010}", "{:L+}", "{:8.2}", "{:8x}",
-                              "{:{}.{}}", "{:x<8d}", "{:++}", "{:8+}", "{:LL}", "{:+#}"}) {
+  for (const char* pattern :
+       {"{:.3}", "{:f}", "{:s}", "{:#}", "{:00}", "{:L+}", "{:8.2}", "{:8x}", "{:{}.{}}", "{:x<8d}",
+        "{:++}", "{:8+}", "{:LL}", "{:+#}", "{:0+8}"}) {
 #if FIXFMT_HAS_EXCEPTIONS
     EXPECT_THROW((void)fmt::format(fmt::runtime(pattern), fixed_field(1.5, 8, 2), 3, 4),
                  fmt::format_error)

@@ -1,5 +1,5 @@
-// The std::format formatter, for char and wchar_t: the record's text, placed by fill, alignment
-// and width as std::format places a string; the sign and L options as the insertion with showpos
+// The std::format formatter, for char and wchar_t: the record's text, placed by fill, alignment,
+// 0 and width as std::format places a number; the sign and L options as the insertion with showpos
 // and an imbued locale writes; any other format option refused.
 #include <format/fixed_field>
 
@@ -53,30 +53,66 @@ TEST(StdFormatter, WritesTheRecordsText) {
   EXPECT_EQ(std::format("{}", fixed_field(1.0 / 3, 0, 500)).size(), 502u);
 }
 
-TEST(StdFormatter, PlacesTheTextAsAString) {
-  for (const fixed_field& f : {fixed_field(-1.25, 8, 2), fixed_field(9.9999, 0, 3),
-                               fixed_field(2.5, -1, -1), fixed_field(1e30, 0, 40)}) {
-    const std::string text = fixfmt::to_string(f);
-    const std::wstring wide = widened(text);
-    EXPECT_EQ(std::format("{:24}", f), std::format("{:24}", text));
-    EXPECT_EQ(std::format("{:*<24}", f), std::format("{:*<24}", text));
-    EXPECT_EQ(std::format("{:*>24}", f), std::format("{:*>24}", text));
-    EXPECT_EQ(std::format("{:*^25}", f), std::format("{:*^25}", text));
-    EXPECT_EQ(std::format("{:<3}", f), std::format("{:<3}", text));
-    EXPECT_EQ(std::format("{:}", f), text);
-    EXPECT_EQ(std::format("{:*<{}}", f, 30), std::format("{:*<{}}", text, 30));
-    EXPECT_EQ(std::format("{0:>{1}}", f, 25), std::format("{0:>{1}}", text, 25));
-    EXPECT_EQ(std::format(L"{:*^25}", f), std::format(L"{:*^25}", wide));
-    EXPECT_EQ(std::format(L"{:>{}}", f, 30), std::format(L"{:>{}}", wide, 30));
+// The record's field placed as std::format places a number: against its own fixed conversion of
+// the same double with the same options, which rounds the exact value, ties to even, as
+// half_even does; infinities and NaN too.
+TEST(StdFormatter, PlacesTheRecordAsANumber) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  std::vector<double> values = {
+      -1.25, 0.5, 1234.5678, -0.0, 1e10,
+      3.0,   2.5, inf,       -inf, std::numeric_limits<double>::quiet_NaN()};
+  std::mt19937_64 rng(19);
+  std::uniform_real_distribution<double> magnitude(-6, 8);
+  for (int i = 0; i < 200; ++i) {
+    values.push_back(std::pow(10.0, magnitude(rng)) * (i % 2 == 0 ? -1 : 1));
   }
+  const std::string patterns[] = {"{:12}",  "{:<12}",  "{:>12}",  "{:^12}", "{:*^13}",
+                                  "{:012}", "{:+012}", "{: 012}", "{:+}",   "{:<012}",
+                                  "{:3}",   "{:0}",    "{:01}",   "{:-09}"};
+  for (const double value : values) {
+    for (const int decimals : {0, 2, 5}) {
+      const fixed_field record(value, 0, decimals, fixfmt::rounding::half_even);
+      for (const std::string& pattern : patterns) {
+        const std::string as_double =
+            pattern.substr(0, pattern.size() - 1) + "." + std::to_string(decimals) + "f}";
+        ASSERT_EQ(std::vformat(pattern, std::make_format_args(record)),
+                  std::vformat(as_double, std::make_format_args(value)))
+            << pattern << " " << value;
+        ASSERT_EQ(std::vformat(widened(pattern), std::make_wformat_args(record)),
+                  widened(std::vformat(as_double, std::make_format_args(value))));
+      }
+    }
+  }
+  EXPECT_EQ(std::format("[{:10}]", fixed_field(1.5, 0, 2)), "[      1.50]");
+  EXPECT_EQ(std::format("{:08}", fixed_field(-1.25, 0, 2)), "-0001.25");
   EXPECT_EQ(std::format("{:*<10}", fixed_field(2.5, 0, 0)), "3*********");
+}
+
+// The record's own field comes first, then the format's width around it; a nested width too.
+TEST(StdFormatter, PlacesTheRecordsOwnFieldInTheWidth) {
+  EXPECT_EQ(std::format("[{:10}]", fixed_field(1.5, 8, 2)), "[      1.50]");
+  EXPECT_EQ(std::format("[{:<10}]", fixed_field(1.5, 8, 2)), "[    1.50  ]");
+  EXPECT_EQ(std::format("[{:010}]", fixed_field(-1.25, 8, 2)), "[   -001.25]");
+  const fixed_field record(-1.25, 0, 2);
+  EXPECT_EQ(std::format("{:{}}", record, 9), "    -1.25");
+  EXPECT_EQ(std::format("{:0{}}|{}", record, 8, 7), "-0001.25|7");
+  EXPECT_EQ(std::format("{0:*^{1}}", record, 11), "***-1.25***");
+  EXPECT_EQ(std::format(L"{:{}}", record, 9u), L"    -1.25");
+#if FIXFMT_HAS_EXCEPTIONS
+  int negative = -3;
+  double fraction = 2.5;
+  EXPECT_THROW((void)std::vformat("{:{}}", std::make_format_args(record, negative)),
+               std::format_error);
+  EXPECT_THROW((void)std::vformat("{:{}}", std::make_format_args(record, fraction)),
+               std::format_error);
+#endif
 }
 
 TEST(StdFormatter, RefusesEveryOtherOption) {
   const fixed_field f(1.5, 8, 2);
   int three = 3;
-  for (const char* pattern : {"{:.3}", "{:f}", "{:s}", "{:#}", "{:010}", "{:L+}", "{:8.2}", "{:8x}",
-                              "{:x<8d}", "{:++}", "{:8+}", "{:LL}", "{:+#}"}) {
+  for (const char* pattern : {"{:.3}", "{:f}", "{:s}", "{:#}", "{:00}", "{:L+}", "{:8.2}", "{:8x}",
+                              "{:x<8d}", "{:++}", "{:8+}", "{:LL}", "{:+#}", "{:0+8}", "{:{w}}"}) {
 #if FIXFMT_HAS_EXCEPTIONS
     EXPECT_THROW((void)std::vformat(pattern, std::make_format_args(f, three)), std::format_error)
         << pattern;

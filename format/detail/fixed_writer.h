@@ -72,8 +72,8 @@ void guard_stream(std::basic_ostream<CharT, Traits>& os, Write& write) {
   run_guarded([](void* context) { (*static_cast<Write*>(context))(); }, &write,
               [](void* target) { static_cast<stream*>(target)->setstate(std::ios_base::badbit); },
               [](const void* target) {
-                return (static_cast<const stream*>(target)->exceptions() &
-                        std::ios_base::badbit) != 0;
+                return (static_cast<const stream*>(target)->exceptions() & std::ios_base::badbit) !=
+                       0;
               },
               &os);
 }

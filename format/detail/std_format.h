@@ -10,7 +10,6 @@
 
 #include <exception>
 #include <format>
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -20,70 +19,69 @@ namespace detail {
 // Refuses a format option as std::format refuses one: with a std::format_error, or, without
 // exceptions, by aborting, as the standard library's own formatters then do (the throw is the
 // compiled library's, so that this is the same in programs built with exceptions and without).
-// Either is a compile-time error where the format string is checked then.
-[[noreturn]] inline void refuse_format_options() {
-  throw_stored(std::make_exception_ptr(
-      std::format_error("fixfmt::fixed_field takes only fill, alignment, sign, width and L")));
+[[noreturn]] inline void refuse_format_options(const char* reason) {
+  throw_stored(std::make_exception_ptr(std::format_error(reason)));
 }
 
 }  // namespace detail
 }  // namespace fixfmt
 
-// The format options are [[fill]align][sign][width][L], as for {fmt} (see <format/fmt>): fill,
-// alignment and width place the record's text as std::format places a string; '+' and ' ' sign
-// the values that are not negative inside the record's field, as std::showpos does; L writes
-// what operator<< writes into a stream imbued with the format's locale. Any other option is
-// refused, at compile time where the format string is checked then.
+// The format options are [[fill]align][sign][0][width][L], as for {fmt} (see <format/fmt>): the
+// record's own field first, then fill, alignment and width place it as std::format places a
+// number (right-aligned unless said otherwise; 0 pads with zeros after the sign); '+' and ' ' sign
+// the values that are not negative inside the record's field, as std::showpos does; L writes what
+// operator<< writes into a stream imbued with the format's locale. Any other option is refused,
+// at compile time where the format string is checked then (the compiler's error shows the reason).
 template <class CharT>
 struct std::formatter<fixfmt::fixed_field, CharT> {
   template <class ParseContext>
   constexpr typename ParseContext::iterator parse(ParseContext& ctx) {
     const CharT* const begin = std::to_address(ctx.begin());
-    const auto options = fixfmt::detail::parse_options(begin, std::to_address(ctx.end()));
-    std::size_t size = 0;
-    if (options.valid && !options.plain()) {
-      size =
-          fixfmt::detail::string_options(options, begin, spec_, [&] { return ctx.next_arg_id(); });
+    options_ = fixfmt::detail::parse_options(begin, std::to_address(ctx.end()));
+    if (!options_.valid || options_.nested == fixfmt::detail::width_argument::name) {
+      fixfmt::detail::refuse_at_compile_time(true);  // nothing at run time
+      fixfmt::detail::refuse_format_options(fixfmt::detail::format_options_refused);
     }
-    if (!options.valid || (!options.plain() && size == 0)) {
-      fixfmt::detail::refuse_format_options();
+    if (options_.nested == fixfmt::detail::width_argument::next) {
+      options_.width_index = static_cast<int>(ctx.next_arg_id());
+    } else if (options_.nested == fixfmt::detail::width_argument::index) {
+      ctx.check_arg_id(static_cast<std::size_t>(options_.width_index));
     }
-    plus_ = options.plus;
-    locale_ = options.locale;
-    if (options.plain()) {
-      return text_.parse(ctx);
-    }
-    // The string formatter gets the options without the sign and L; the nested width's id is
-    // the outer context's, so any count of arguments is accepted here.
-    std::basic_format_parse_context<CharT> string_options(
-        std::basic_string_view<CharT>(spec_, size), std::numeric_limits<std::size_t>::max());
-    text_.parse(string_options);
-    return ctx.begin() + (options.end - begin);
+    return ctx.begin() + (options_.end - begin);
   }
 
   template <class FormatContext>
   typename FormatContext::iterator format(const fixfmt::fixed_field& field,
                                           FormatContext& ctx) const {
-    if (locale_) {
+    const long long width = width_of(ctx);
+    if (options_.locale) {
       std::basic_string<CharT> text;
-      fixfmt::detail::locale_record_text(field, ctx.locale(), plus_, text);
-      return text_.format(std::basic_string_view<CharT>(text), ctx);
+      fixfmt::detail::locale_record_text(field, ctx.locale(), options_.plus, text);
+      return fixfmt::detail::place_record_text(ctx.out(), std::basic_string_view<CharT>(text),
+                                               options_, width);
     }
-    return fixfmt::detail::with_record_text(field, plus_, [&](std::string_view text) {
-      if constexpr (std::is_same_v<CharT, char>) {
-        return text_.format(text, ctx);
-      } else {
-        const std::basic_string<CharT> wide(text.begin(), text.end());  // ASCII, widened
-        return text_.format(std::basic_string_view<CharT>(wide), ctx);
-      }
+    return fixfmt::detail::with_record_text(field, options_.plus, [&](std::string_view text) {
+      return fixfmt::detail::place_record_text(ctx.out(), text, options_, width);
     });
   }
 
  private:
-  std::formatter<std::basic_string_view<CharT>, CharT> text_;
-  CharT spec_[fixfmt::detail::string_options_capacity] = {};
-  char plus_ = '\0';
-  bool locale_ = false;
+  // The width: the options' own, or the nested width argument's value.
+  template <class FormatContext>
+  long long width_of(FormatContext& ctx) const {
+    if (options_.nested == fixfmt::detail::width_argument::none) {
+      return options_.width;
+    }
+    const long long width = std::visit_format_arg(
+        fixfmt::detail::width_value(), ctx.arg(static_cast<std::size_t>(options_.width_index)));
+    if (width < 0) {
+      fixfmt::detail::refuse_format_options(
+          "the width of a fixfmt::fixed_field is not an integer of 0 or more");
+    }
+    return width;
+  }
+
+  fixfmt::detail::format_options<CharT> options_;
 };
 
 #endif  // FIXFMT_FORMAT_DETAIL_STD_FORMAT_H
