@@ -224,13 +224,15 @@ Out put_text(Out out, std::basic_string_view<TextChar> text) {
 // Places a record's text (its own field already padded) in `width`, as the libraries place a
 // number: right-aligned unless an alignment is given; with 0 and no alignment, zeros after the
 // sign (a non-finite value, which has no digits, gets the fill instead), as "{:08.2f}" does.
-template <class CharT, class TextChar, class Out>
+// put(out, text) writes text and returns the iterator past it: the library's own bulk copy where
+// the output takes the text's characters as they are.
+template <class CharT, class TextChar, class Out, class Put>
 Out place_record_text(Out out, std::basic_string_view<TextChar> text,
-                      const format_options<CharT>& options, long long width) {
+                      const format_options<CharT>& options, long long width, Put put) {
   const auto length = static_cast<long long>(text.size());
   const long long pad = width > length ? width - length : 0;
   if (pad == 0) {
-    return put_text<CharT>(out, text);
+    return put(out, text);
   }
   bool digits = false;
   for (const TextChar c : text) {
@@ -245,17 +247,17 @@ Out place_record_text(Out out, std::basic_string_view<TextChar> text,
     if (split < text.size() && (text[split] == TextChar('+') || text[split] == TextChar('-'))) {
       ++split;
     }
-    out = put_text<CharT>(out, text.substr(0, split));
+    out = put(out, text.substr(0, split));
     for (long long i = 0; i < pad; ++i) {
       *out++ = CharT('0');
     }
-    return put_text<CharT>(out, text.substr(split));
+    return put(out, text.substr(split));
   }
   const long long before = options.align == placement::left     ? 0
                            : options.align == placement::center ? pad / 2
                                                                 : pad;
   out = put_fill(out, options, before);
-  out = put_text<CharT>(out, text);
+  out = put(out, text);
   return put_fill(out, options, pad - before);
 }
 

@@ -4,6 +4,8 @@
 
 #include "../rounding"
 
+#include <iterator>
+
 namespace fixfmt {
 namespace detail {
 
@@ -26,21 +28,14 @@ constexpr bool is_rule(rounding rule) noexcept {
 }
 
 // The rule that a value outside the enumeration (a record's member set by hand, say) stands for:
-// the default, half_up.
+// the default, half_up. (The rules are numbered from 0 without gaps, as checked below.)
 constexpr rounding rule_or_default(rounding rule) noexcept {
-  return is_rule(rule) ? rule : rounding::half_up;
+  return static_cast<unsigned>(rule) < std::size(rounding_rules) ? rule : rounding::half_up;
 }
 
 // The same for what rounding starts from: a value outside the enumeration is the exact value.
 constexpr digits_from source_or_exact(digits_from source) noexcept {
-  switch (source) {
-    case digits_from::exact:
-    case digits_from::shortest_float:
-    case digits_from::shortest_double:
-    case digits_from::shortest_long_double:
-      return source;
-  }
-  return digits_from::exact;
+  return source <= digits_from::shortest_long_double ? source : digits_from::exact;
 }
 
 // rounding_rules holds every rule, in order, and nothing after them is a rule.

@@ -12,6 +12,7 @@
 #include <format>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace fixfmt {
 namespace detail {
@@ -54,14 +55,25 @@ struct std::formatter<fixfmt::fixed_field, CharT> {
   typename FormatContext::iterator format(const fixfmt::fixed_field& field,
                                           FormatContext& ctx) const {
     const long long width = width_of(ctx);
+    // Text of the output's own characters goes out through the library's string formatter,
+    // which copies it in bulk; ASCII text into a wide output is widened on the way.
+    const auto put = [&ctx](auto out, auto text) {
+      using text_char = typename decltype(text)::value_type;
+      if constexpr (std::is_same_v<text_char, CharT>) {
+        ctx.advance_to(out);
+        return std::formatter<std::basic_string_view<CharT>, CharT>().format(text, ctx);
+      } else {
+        return fixfmt::detail::put_text<CharT>(out, text);
+      }
+    };
     if (options_.locale) {
       std::basic_string<CharT> text;
       fixfmt::detail::locale_record_text(field, ctx.locale(), options_.plus, text);
       return fixfmt::detail::place_record_text(ctx.out(), std::basic_string_view<CharT>(text),
-                                               options_, width);
+                                               options_, width, put);
     }
     return fixfmt::detail::with_record_text(field, options_.plus, [&](std::string_view text) {
-      return fixfmt::detail::place_record_text(ctx.out(), text, options_, width);
+      return fixfmt::detail::place_record_text(ctx.out(), text, options_, width, put);
     });
   }
 
