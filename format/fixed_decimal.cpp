@@ -35,6 +35,10 @@ struct power_of_two_table {
       }
       sizes[k] = size;
       for (int bit = 0; bit < 64 && k + 1 < powers; ++bit) {  // doubled 64 times
+        // Each block x is below 10^19; 2x + carry may not fit a word (2 * 10^19 > 2^64), so a
+        // block of half 10^19 or more is written as x - (10^19 - x), which is 2x - 10^19 in
+        // [0, 10^19), with a carry of one into the next block. Both terms stay in range: x and
+        // 10^19 - x are below 10^19 and the difference is not negative.
         std::uint64_t carry = 0;
         for (int i = 0; i < size; ++i) {
           const std::uint64_t x = number[i];
@@ -335,6 +339,9 @@ long long fixed_decimal::exact_decimals() const noexcept {
 }
 
 // Multiplies the fraction by 10^digits and returns the whole part that this moves past the point.
+// digits is 1 to 9, so each step's product limb * 10^digits + carry is below
+// (2^32 - 1) * 10^9 + 10^9 = 2^32 * 10^9 < 2^62: it fits a word, and the carry into the next limb
+// (the product's top 32 bits) is below 10^9 again. The whole part left over is below 10^digits.
 limb fixed_decimal::next_block(int digits) noexcept {
   const std::uint64_t factor = powers_of_ten[digits];
   std::uint64_t carry = 0;

@@ -75,7 +75,12 @@ int decimal_exponent_below(const binary_parts& parts) noexcept {
     }
   }
   binary -= parts.low_subtract ? 1 : 0;
-  const long long scaled = static_cast<long long>(binary - 1) * 30103;  // log10(2) ~ 0.30103
+  // floor((binary - 1) * log10(2)) from 30103 / 100000, which exceeds log10(2) by less than
+  // 4.4e-9: for |binary| below 17000 (every format's range) the product is off by less than
+  // 7.5e-5, so its floor is the true one, or one above it only when the true product lies that
+  // close below an integer. The 2 taken off covers that, and leaves at least one more digit
+  // than needed. The product stays below 17000 * 30103 < 2^31.
+  const long long scaled = static_cast<long long>(binary - 1) * 30103;
   const long long floor = scaled >= 0 ? scaled / 100000 : -((-scaled + 99999) / 100000);
   return static_cast<int>(floor) - 2;
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -228,6 +230,21 @@ TEST(DigitText, WritesEveryCountOfDigitsWithLeadingZeros) {
     std::snprintf(expected, sizeof expected, "%0*llu", count,
                   static_cast<unsigned long long>(value));
     ASSERT_EQ(std::string(text, static_cast<std::size_t>(count)), expected);
+  }
+}
+
+// Every value below 10^8 through the eight-digit writer, against a decimal counter.
+TEST(DigitText, WritesEveryEightDigitValue) {
+  char expected[8] = {'0', '0', '0', '0', '0', '0', '0', '0'};
+  char text[8];
+  for (std::uint32_t value = 0; value < 100000000; ++value) {
+    fixfmt::detail::put_eight_digits(text, value);
+    if (std::memcmp(text, expected, sizeof text) != 0) {
+      FAIL() << value << " written as " << std::string(text, sizeof text);
+    }
+    for (int i = 7; i >= 0 && ++expected[i] > '9'; --i) {
+      expected[i] = '0';
+    }
   }
 }
 

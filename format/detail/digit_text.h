@@ -35,7 +35,19 @@ inline constexpr char digit_pairs[] =
 
 // Writes the eight digits of `value` (below 10^8), with leading zeros. y holds value / 10^6 with
 // 57 bits of fraction, and each step brings the next pair of digits above the point: a multiply a
-// pair, no division. (Exact for every value below 10^8, as the tests check.)
+// pair, no division.
+//
+// Why it is exact, for every value below 10^8 (the tests check all of them):
+//   - scale = ceil(2^57 / 10^6) = 2^57 / 10^6 + e with 0 < e < 0.145, so
+//     y = value * scale < 10^8 * 144115188076 ~ 1.441e19 < 2^64: no overflow.
+//   - y / 2^57 = value / 10^6 + value * e / 2^57, the error below 10^8 * 0.145 / 2^57 < 1.1e-10.
+//     value / 10^6 is p + k / 10^6 (p the first pair, k < 10^6), so its fraction is at most
+//     1 - 10^-6, and the error cannot carry it past the next integer: the top bits are p.
+//   - Each step keeps the fraction (below 2^57) and multiplies it by 100 (below 2^64 again): the
+//     next pair comes above the point, and the error grows a hundredfold, to below 1.1e-4 at the
+//     last pair, whose fraction is a multiple of 1/100 (at most 0.99): still no carry. Rounding
+//     2^57 / 10^6 up, not down, keeps the error above zero, so that a fraction that should be
+//     exactly k / 100 is never read a hair below it.
 inline void put_eight_digits(char* out, std::uint32_t value) noexcept {
   constexpr std::uint64_t scale = 144115188076u;  // 2^57 / 10^6, rounded up
   constexpr std::uint64_t fraction = (std::uint64_t{1} << 57) - 1;

@@ -50,6 +50,19 @@ inline wide_product multiply(std::uint64_t a, std::uint64_t b) noexcept {
 // the remainder in `high`. By multiplication with a reciprocal worked out once, which suits a
 // divisor with its top bit set, as 10^19 has: no division instruction, and at most two
 // corrections of the estimated quotient.
+//
+// The steps, with b = 2^64, d = 10^19 (2^63 <= d < b), u = high * b + low and high < d, so that
+// the quotient q = floor(u / d) < b fits a word:
+//   1. v = floor((b^2 - 1) / d) - b, the reciprocal without its top bit (b <= v + b < 2b).
+//   2. (q1, q0) = v * high + (high + 1) * b + low: the top word q1 estimates q, since
+//      (v + b) / b^2 is 1 / d to within one unit of 1 / b^2. The candidate remainder
+//      r = u - q1 * d then lies in [max(b - d, q0) - b, max(b - d, q0)): below b in size, so
+//      its value modulo b (what the word arithmetic gives) pins it down, given q0.
+//   3. r > q0, taken modulo b, happens exactly when r is really negative: q1 was one too large,
+//      so q1 - 1 and r + d, which leaves r in [0, 2d).
+//   4. r >= d (rare) means q1 is still one too small: q1 + 1 and r - d. Now 0 <= r < d.
+// So two corrections suffice, one comparison each. The tests check the results against the
+// compiler's own division on random and edge operands, in the portable mode too.
 inline std::uint64_t divide_by_ten_to_19(std::uint64_t& high, std::uint64_t low) noexcept {
   constexpr std::uint64_t divisor = 10000000000000000000u;
   constexpr std::uint64_t reciprocal = 0xd83c94fb6d2ac34au;  // (2^128 - 1) / divisor - 2^64
