@@ -132,11 +132,19 @@ fixed_decimal::fixed_decimal(const long double& value, int decimals, rounding mo
   round_binary();
 }
 
-fixed_decimal::fixed_decimal(const binary_parts& parts, int decimals, rounding mode) noexcept
+fixed_decimal::fixed_decimal(const binary_parts& parts, int decimals, rounding mode,
+                             bool short_path_tried) noexcept
     : parts_(parts), decimals_(decimals), mode_(mode) {
-  if (decimals_ > cache_size || !round_in_words(digits_from::exact)) {
+  if (short_path_tried || decimals_ > cache_size || !round_in_words(digits_from::exact)) {
     round_binary();
   }
+}
+
+fixed_decimal::fixed_decimal(const decimal_digits& number, int decimals, rounding mode) noexcept
+    : parts_(), decimals_(decimals), mode_(mode) {
+  parts_.negative = number.negative;
+  decimal_digits rounded = number;
+  round_decimal(rounded);
 }
 
 bool fixed_decimal::round_in_words(digits_from source) noexcept {
@@ -527,25 +535,18 @@ bool word_decimal::take_decimal(const decimal_digits& number, int decimals) noex
 }
 
 written_fit round_as_written(const long double& value, int decimals, rounding mode,
-                             digits_from source, word_decimal& out) noexcept {
+                             digits_from source, word_decimal& out, fixed_decimal_use use,
+                             void* context) {
   decimal_digits number;
   if (!shortest_decimal(value, source, number)) {
     return written_fit::none;
   }
   round_at_decimals(number, decimals, mode);
-  return out.take_decimal(number, decimals) ? written_fit::fits : written_fit::too_long;
-}
-
-void with_fixed_decimal(const long double& value, int decimals, rounding mode, digits_from source,
-                        void (*use)(void*, fixed_decimal&), void* context) {
-  fixed_decimal number(value, decimals, mode, source);
-  use(context, number);
-}
-
-void with_fixed_decimal(const binary_parts& parts, int decimals, rounding mode,
-                        void (*use)(void*, fixed_decimal&), void* context) {
-  fixed_decimal number(parts, decimals, mode);
-  use(context, number);
+  if (out.take_decimal(number, decimals)) {
+    return written_fit::fits;
+  }
+  with_fixed_decimal(number, decimals, mode, use, context);  // rounding again changes nothing
+  return written_fit::handed;
 }
 
 }  // namespace detail

@@ -35,8 +35,13 @@ class fixed_decimal {
   FIXFMT_API fixed_decimal(const long double& value, int decimals, rounding mode,
                            digits_from source) noexcept;
 
-  // The same for a value read into parts already, rounded from its exact binary value.
-  FIXFMT_API fixed_decimal(const binary_parts& parts, int decimals, rounding mode) noexcept;
+  // The same for a value read into parts already, rounded from its exact binary value; the short
+  // path is not tried when `short_path_tried` says it has refused the value already.
+  FIXFMT_API fixed_decimal(const binary_parts& parts, int decimals, rounding mode,
+                           bool short_path_tried = false) noexcept;
+
+  // A value's shortest decimal `number` (of the value's sign), rounded at `decimals` by `mode`.
+  FIXFMT_API fixed_decimal(const decimal_digits& number, int decimals, rounding mode) noexcept;
 
   fixed_decimal(const fixed_decimal&) = delete;
   fixed_decimal& operator=(const fixed_decimal&) = delete;
@@ -132,45 +137,48 @@ class fixed_decimal {
   long long decimal_fraction_offset_ = 0;
 };
 
-// Builds a fixed_decimal for `value` and calls use(context, it). Compiled in the library, so that
-// its large state lives in a frame of its own, taken only when the short path cannot serve.
-FIXFMT_API void with_fixed_decimal(const long double& value, int decimals, rounding mode,
-                                   digits_from source, void (*use)(void*, fixed_decimal&),
-                                   void* context);
-
-// The same for a value already read into parts (a double's, say), rounded from its exact value.
-FIXFMT_API void with_fixed_decimal(const binary_parts& parts, int decimals, rounding mode,
-                                   void (*use)(void*, fixed_decimal&), void* context);
+// The callback through which the compiled library hands a fixed_decimal to the caller's code.
+using fixed_decimal_use = void (*)(void*, fixed_decimal&);
 
 template <class Use>
 void call_with(void* context, fixed_decimal& number) {
   (*static_cast<Use*>(context))(number);
 }
 
-template <class Use>
-void with_fixed_decimal(const long double& value, int decimals, rounding mode, digits_from source,
-                        Use& use) {
-  with_fixed_decimal(value, decimals, mode, source, call_with<Use>, &use);
-}
+// Builds a fixed_decimal of the exact digits of a value read into parts and calls use(context,
+// it): for a value that the short path has refused (`short_path_tried`: it is not tried again).
+// Compiled in the library, so that its large state lives in a frame of its own, taken only when
+// the short path cannot serve.
+FIXFMT_API void with_fixed_decimal(const binary_parts& parts, int decimals, rounding mode,
+                                   bool short_path_tried, fixed_decimal_use use, void* context);
+
+// The same for a shortest decimal, already rounded at `decimals` by `mode`.
+FIXFMT_API void with_fixed_decimal(const decimal_digits& number, int decimals, rounding mode,
+                                   fixed_decimal_use use, void* context);
 
 template <class Use>
-void with_fixed_decimal(const binary_parts& parts, int decimals, rounding mode, Use& use) {
-  with_fixed_decimal(parts, decimals, mode, call_with<Use>, &use);
+void with_fixed_decimal(const binary_parts& parts, int decimals, rounding mode,
+                        bool short_path_tried, Use& use) {
+  with_fixed_decimal(parts, decimals, mode, short_path_tried, call_with<Use>, &use);
 }
 
-// What round_as_written found: the rounded shortest decimal, now in `out`; one too long for a
-// word_decimal; or no shortest decimal at all (a double-double whose doubles lie far apart), so
-// that the value is rounded from its exact digits.
-enum class written_fit { fits, too_long, none };
+// What round_as_written did: the rounded shortest decimal is in `out`; it was handed to use() as
+// a fixed_decimal, being too long for a word_decimal; or there is no shortest decimal at all (a
+// double-double that no decimal converts to, or a hand-made source), so that the value is rounded
+// from its exact digits.
+enum class written_fit { fits, handed, none };
 
 // Rounds the shortest decimal of `value` in the format that `source` names (not exact) at
-// `decimals` places by `mode`, into `out` when it fits.
+// `decimals` places by `mode`: into `out` when it fits, else into a fixed_decimal made from that
+// decimal and handed to use(context, it), so that nothing is worked out twice.
 FIXFMT_API written_fit round_as_written(const long double& value, int decimals, rounding mode,
-                                        digits_from source, word_decimal& out) noexcept;
+                                        digits_from source, word_decimal& out,
+                                        fixed_decimal_use use, void* context);
 
 // Calls use(digits) with the digits of `value` (finite) rounded by `mode` at `decimals` places (0
 // or more) from `source`: a word_decimal, a few words on the stack, when the value fits one,
-// else a fixed_decimal. Both offer negative(), decimals(), integer_size() and the digits.
+// else a fixed_decimal. Both offer negative(), decimals(), integer_size() and the digits. Each
+// path is tried once: what one has refused, the next does not try again.
 //
 // A rule or a source outside its enumeration stands for half_up, or the exact value; a source that
 // names a format the value is not of (a float's, for a value that no float holds) rounds the exact
@@ -180,23 +188,26 @@ void with_rounded_digits(const long double& value, int decimals, rounding mode, 
                          Use&& use) {
   mode = rule_or_default(mode);
   source = source_or_exact(source);
-  word_parts parts{};
+  const binary_parts parts = binary_parts_of(value);
+  word_parts word{};
+  const bool in_words = word_parts_of(parts, word);
   word_decimal quick;
-  if (word_parts_of(value, parts) && quick.round(parts, decimals, mode, source)) {
+  if (in_words && quick.round(word, decimals, mode, source)) {
     use(quick);
     return;
   }
   if (source != digits_from::exact) {
-    const written_fit fit = round_as_written(value, decimals, mode, source, quick);
+    const written_fit fit =
+        round_as_written(value, decimals, mode, source, quick, call_with<std::decay_t<Use>>, &use);
     if (fit == written_fit::fits) {
       use(quick);
+    }
+    if (fit != written_fit::none) {
       return;
     }
-    if (fit == written_fit::none) {
-      source = digits_from::exact;  // so that the large engine does not search again
-    }
   }
-  with_fixed_decimal(value, decimals, mode, source, use);
+  // The short path was tried for the exact digits only if the source was exact from the start.
+  with_fixed_decimal(parts, decimals, mode, in_words && source == digits_from::exact, use);
 }
 
 // The same for a double, read from its own bits.
@@ -207,7 +218,7 @@ void with_rounded_digits(double value, int decimals, rounding mode, Use&& use) {
   if (quick.round(word_parts_of(value), decimals, mode)) {
     use(quick);
   } else {
-    with_fixed_decimal(binary_parts_of(value), decimals, mode, use);  // from its bits
+    with_fixed_decimal(binary_parts_of(value), decimals, mode, true, use);  // from its bits
   }
 }
 
