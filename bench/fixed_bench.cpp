@@ -111,6 +111,21 @@ std::vector<shape> full_range_shapes() {
   return shapes;
 }
 
+// Random doubles below 2^-64 (down to the subnormals), with 0 to 20 decimals: values too small to
+// show, which round to zero.
+std::vector<shape> tiny_shapes() {
+  std::mt19937_64 rng(64);
+  std::vector<shape> shapes;
+  while (shapes.size() < 1024) {
+    const std::uint64_t exponent = rng() % (1023 - 64);  // the biased exponent: below 2^-64
+    const std::uint64_t bits = exponent << 52 | (rng() & ((std::uint64_t{1} << 52) - 1));
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    shapes.push_back({value, 0, static_cast<int>(rng() % 21)});
+  }
+  return shapes;
+}
+
 std::vector<shape> long_shapes() {
   return {{2.0L / 3.0L, 0, 50}};
 }
@@ -264,13 +279,11 @@ struct named_case {
 };
 // Every case runs for the benchmark's minimum time, the longest too: one run of it alone is too
 // short to time reliably.
-const named_case cases[] = {{"program", program_shapes},
-                            {"random", random_shapes},
-                            {"money", money_shapes},
-                            {"decimals_17", decimals_17_shapes},
-                            {"full_range", full_range_shapes},
-                            {"decimals_50", long_shapes},
-                            {"decimals_1000000", million_shapes}};
+const named_case cases[] = {
+    {"program", program_shapes},       {"random", random_shapes},
+    {"money", money_shapes},           {"decimals_17", decimals_17_shapes},
+    {"full_range", full_range_shapes}, {"tiny", tiny_shapes},
+    {"decimals_50", long_shapes},      {"decimals_1000000", million_shapes}};
 
 void register_all() {
   struct named_method {

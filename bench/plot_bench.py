@@ -23,6 +23,7 @@ CASES = [
     ("money", "money"),
     ("decimals_17", "17 decimals"),
     ("full_range", "full range"),
+    ("tiny", "below 2^-64"),
     ("decimals_50", "50 decimals"),
     ("decimals_1000000", "10^6 decimals"),
 ]

@@ -167,6 +167,23 @@ TEST(AsWritten, MatchesTheReferenceForDoubles) {
   expect_as_the_reference(sample<double, std::uint64_t>(1500, 1005));
 }
 
+// Around the bound below which a value is too small to show: each power of two from 2^-60 down
+// to the subnormals, and its neighbours, at the counts of decimals on either side of it.
+TEST(AsWritten, MatchesTheReferenceAtTheEdgeOfTooSmallToShow) {
+  std::vector<std::pair<double, int>> cases;
+  for (int exponent = -60; exponent >= -1074; --exponent) {
+    const double power = std::ldexp(1.0, exponent);
+    const int first = static_cast<int>(std::floor(-exponent * 0.30103));  // about -log10(power)
+    for (const double value : {power, std::nextafter(power, 0.0), std::nextafter(power, 1.0)}) {
+      for (int decimals = first - 2; decimals <= first + 2; ++decimals) {
+        cases.push_back({value, decimals});
+        cases.push_back({-value, decimals});
+      }
+    }
+  }
+  expect_as_the_reference(cases);
+}
+
 TEST(AsWritten, MatchesTheReferenceForFloats) {
   expect_as_the_reference(sample<float, std::uint32_t>(1500, 2675));
 }

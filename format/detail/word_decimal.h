@@ -182,19 +182,30 @@ FIXFMT_INLINE bool word_decimal::round(const word_parts& parts, int decimals, ro
   decimals_ = decimals;
   block_count_ = 0;
   last_block_size_ = 0;
-  if (source == digits_from::exact && decimals <= block_digits && parts.scale < 0 &&
-      parts.scale > -64) {
+  const bool exact = source == digits_from::exact;
+  if (exact && decimals <= block_digits && parts.scale < 0 && parts.scale > -64) {
     round_one_block(parts, mode);
     return true;
   }
-  const bool exact = source == digits_from::exact;
+  // Direct answers, before any splitting: zero, and a value too small to show at this count of
+  // decimals (below half a unit of the last one), whatever its exponent. Both hold as written too:
+  // zero is its own shortest decimal, and a tiny value's shortest decimal is not zero and lies
+  // below the next power of two, where round_tiny's bound already stands.
+  if (parts.significand == 0) {
+    integer_ = 0;
+    integer_size_ = 1;
+    return true;
+  }
+  if (parts.scale <= -64 && round_tiny(parts, mode)) {
+    return true;
+  }
   if (!exact && decimals_ > block_digits) {
     return false;  // the boundary check takes one block
   }
   std::uint64_t high = 0;
   std::uint64_t low = 0;
   if (!split_at_point(parts.significand, parts.scale, integer_, high, low)) {
-    return exact && round_tiny(parts, mode);
+    return false;  // too small to show was answered above
   }
   generate(high, low);
   // What is left past the last decimal, as a fraction (high, low) of one unit of it; none when
