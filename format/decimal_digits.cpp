@@ -27,7 +27,7 @@ void round_at_decimals(decimal_digits& number, int decimals, rounding mode) noex
   for (long long i = kept >= 0 ? kept + 1 : 0; i < number.count && !more; ++i) {
     more = number.digits[i] != '0';
   }
-  const remainder rest = decimal_rest(first, more);
+  const dropped_part rest = dropped_of_digits(first, more);
   const bool odd = kept > 0 && (number.digits[static_cast<std::size_t>(kept - 1)] - '0') % 2 != 0;
   number.count = kept > 0 ? static_cast<int>(kept) : 0;
   if (rounds_up(mode, number.negative, rest, odd)) {

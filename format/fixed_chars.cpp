@@ -79,7 +79,7 @@ std::to_chars_result value_to_chars(char* first, char* last, const Value& value,
   } else if (decimals >= 0 && decimals >= last - first) {
     return {last, std::errc::value_too_large};  // no room for a digit, the point and decimals
   } else {
-    detail::with_rounded_digits(value, detail::written_decimals(decimals), mode, source...,
+    detail::with_rounded_digits(value, detail::decimal_places(decimals), mode, source...,
                                 plain_number{sink});
   }
   return finish(sink, last);

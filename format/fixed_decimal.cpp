@@ -321,15 +321,15 @@ void fixed_decimal::add_term(const limb* significand, int scale, bool subtract, 
 }
 
 // The fraction left once the decimals have been moved past the point.
-remainder fixed_decimal::rest() const noexcept {
+dropped_part fixed_decimal::dropped() const noexcept {
   if (fraction_is_zero()) {
-    return remainder::zero;
+    return dropped_part::zero;
   }
   if (high_ < fraction_size_ || limbs_[high_ - 1] < top_bit) {
-    return remainder::below_half;
+    return dropped_part::below_half;
   }
-  return limbs_[high_ - 1] == top_bit && low_ == high_ - 1 ? remainder::half
-                                                           : remainder::above_half;
+  return limbs_[high_ - 1] == top_bit && low_ == high_ - 1 ? dropped_part::half
+                                                           : dropped_part::above_half;
 }
 
 bool fixed_decimal::integer_is_odd() const noexcept {
@@ -473,9 +473,9 @@ void fixed_decimal::make_integer_digits(bool carry) noexcept {
 
 std::size_t fixed_decimal::next_decimals(char* out, std::size_t capacity) noexcept {
   const auto count = static_cast<int>(
-      std::min<std::size_t>(capacity, static_cast<std::size_t>(decimals_ - written_)));
-  const int first = written_;
-  written_ += count;
+      std::min<std::size_t>(capacity, static_cast<std::size_t>(decimals_ - handed_out_)));
+  const int first = handed_out_;
+  handed_out_ += count;
   if (plan_ == plan::cached) {
     std::memcpy(out, cache_ + first, static_cast<std::size_t>(count));
     return static_cast<std::size_t>(count);
@@ -489,11 +489,11 @@ std::size_t fixed_decimal::next_decimals(char* out, std::size_t capacity) noexce
   } else {
     std::memset(out, '0', static_cast<std::size_t>(count));
   }
-  if (plan_ == plan::carried && first <= carry_digit_ && carry_digit_ < written_) {
+  if (plan_ == plan::carried && first <= carry_digit_ && carry_digit_ < handed_out_) {
     // The carry of the round up stops here; what follows it was all nines.
     char* const kept = out + (carry_digit_ - first);
     ++*kept;
-    std::memset(kept + 1, '0', static_cast<std::size_t>(written_ - carry_digit_ - 1));
+    std::memset(kept + 1, '0', static_cast<std::size_t>(handed_out_ - carry_digit_ - 1));
   }
   return static_cast<std::size_t>(count);
 }
@@ -534,19 +534,19 @@ bool word_decimal::take_decimal(const decimal_digits& number, int decimals) noex
   return true;
 }
 
-written_fit round_as_written(const long double& value, int decimals, rounding mode,
+shortest_fit round_shortest(const long double& value, int decimals, rounding mode,
                              digits_from source, word_decimal& out, fixed_decimal_use use,
                              void* context) {
   decimal_digits number;
   if (!shortest_decimal(value, source, number)) {
-    return written_fit::none;
+    return shortest_fit::none;
   }
   round_at_decimals(number, decimals, mode);
   if (out.take_decimal(number, decimals)) {
-    return written_fit::fits;
+    return shortest_fit::fits;
   }
   with_fixed_decimal(number, decimals, mode, use, context);  // rounding again changes nothing
-  return written_fit::handed;
+  return shortest_fit::handed;
 }
 
 }  // namespace detail

@@ -20,12 +20,12 @@ non_finite_text c_library_text(const long double& value, bool uppercase) noexcep
   // A C library that fails here: spell it as C99 does.
   const char* word = kind_of(value) == value_kind::infinite ? (uppercase ? "INF" : "inf")
                                                             : (uppercase ? "NAN" : "nan");
-  std::size_t size_written = 0;
+  std::size_t size_so_far = 0;
   if (is_negative(value)) {
-    text.data[size_written++] = '-';
+    text.data[size_so_far++] = '-';
   }
-  std::memcpy(text.data + size_written, word, 3);
-  text.size = size_written + 3;
+  std::memcpy(text.data + size_so_far, word, 3);
+  text.size = size_so_far + 3;
   return text;
 }
 

@@ -309,15 +309,15 @@ bool reads_back(const decimal_digits& number, const read_back_interval& interval
 bool round_trips_at(const long double& value, const read_back_interval& interval, int precision,
                     decimal_digits& out) noexcept {
   decimal_digits below;
-  const remainder rest = round_significant(value, precision, rounding::toward_zero, below);
-  if (rest == remainder::zero) {
+  const dropped_part rest = round_significant(value, precision, rounding::toward_zero, below);
+  if (rest == dropped_part::zero) {
     out = below;  // exactly p digits
     return reads_back(out, interval);
   }
   decimal_digits above = below;
   raise_last_digit(above);
   const bool odd = (below.digits[below.count - 1] - '0') % 2 != 0;
-  const bool nearest_above = rest > remainder::half || (rest == remainder::half && odd);
+  const bool nearest_above = rest > dropped_part::half || (rest == dropped_part::half && odd);
   for (const decimal_digits* candidate :
        {nearest_above ? &above : &below, nearest_above ? &below : &above}) {
     if (reads_back(*candidate, interval)) {

@@ -47,8 +47,8 @@ class significant_digits {
   // What the digits past the kept ones are worth, as a fraction of one unit of the last kept
   // digit; `beyond` is whether the value has non-zero digits past the last one fed. At least one
   // digit past the kept ones must have been fed.
-  remainder past(bool beyond) const noexcept {
-    return decimal_rest(first_past_, nonzero_past_ || beyond);
+  dropped_part dropped(bool beyond) const noexcept {
+    return dropped_of_digits(first_past_, nonzero_past_ || beyond);
   }
 
  private:
@@ -109,7 +109,7 @@ int binary_places(const binary_parts& parts) noexcept {
 
 }  // namespace
 
-remainder round_significant(const long double& value, int precision, rounding mode,
+dropped_part round_significant(const long double& value, int precision, rounding mode,
                             decimal_digits& out) noexcept {
   const binary_parts parts = binary_parts_of(value);
   out.negative = parts.negative;
@@ -130,7 +130,7 @@ remainder round_significant(const long double& value, int precision, rounding mo
     result.take(std::string_view(chunk, n), position);
     position -= static_cast<int>(n);
   }
-  const remainder rest = result.past(binary_places(parts) > decimals);
+  const dropped_part rest = result.dropped(binary_places(parts) > decimals);
   const bool odd = (out.digits[out.count - 1] - '0') % 2 != 0;
   if (rounds_up(mode, out.negative, rest, odd)) {
     raise_last_digit(out);

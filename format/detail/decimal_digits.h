@@ -27,19 +27,19 @@ struct decimal_digits {
 
 // The finite, non-zero `value` rounded to `precision` significant digits (1 to decimal_capacity)
 // by `mode`, from its exact binary value; trailing zeros are kept. Returns what was dropped.
-remainder round_significant(const long double& value, int precision, rounding mode,
+dropped_part round_significant(const long double& value, int precision, rounding mode,
                             decimal_digits& out) noexcept;
 
 // What dropped decimal digits are worth, as a fraction of one unit of the last digit kept:
 // `first` is the first digit dropped, `more` whether any non-zero digit follows it.
-constexpr remainder decimal_rest(char first, bool more) noexcept {
+constexpr dropped_part dropped_of_digits(char first, bool more) noexcept {
   if (first == '5') {
-    return more ? remainder::above_half : remainder::half;
+    return more ? dropped_part::above_half : dropped_part::half;
   }
   if (first == '0') {
-    return more ? remainder::below_half : remainder::zero;
+    return more ? dropped_part::below_half : dropped_part::zero;
   }
-  return first > '5' ? remainder::above_half : remainder::below_half;
+  return first > '5' ? dropped_part::above_half : dropped_part::below_half;
 }
 
 // Adds one unit of the last digit of a non-empty `number`; a carry out of the first digit makes

@@ -26,7 +26,7 @@ constexpr long long own_integer_width(int decimals, int int_width) noexcept {
 }
 
 // The count of decimals written for a record that asks for `decimals`: six when it asks for none.
-constexpr int written_decimals(int decimals) noexcept {
+constexpr int decimal_places(int decimals) noexcept {
   return decimals < 0 ? 6 : decimals;
 }
 
@@ -36,7 +36,7 @@ constexpr int written_decimals(int decimals) noexcept {
 // a width of 0. 0 for none.
 constexpr long long non_finite_width(int decimals, int int_width,
                                      long long integer_width) noexcept {
-  const int places = written_decimals(decimals);
+  const int places = decimal_places(decimals);
   const long long tail = places > 0 ? 1LL + places : 0LL;
   if (integer_width > 0) {
     return add_counts(integer_width, tail);
@@ -56,12 +56,12 @@ struct field_style {
 };
 
 // A sink takes characters in order: put(CharT), put_repeated(CharT, count), put_ascii(text) and
-// put_written(count, write), where write(char* out) writes `count` ASCII characters (at most
-// max_written) into the sink's own memory where it can; and it says failed() once it has dropped
+// put_direct(count, write), where write(char* out) writes `count` ASCII characters (at most
+// max_direct) into the sink's own memory where it can; and it says failed() once it has dropped
 // anything. The layout checks a sink for these.
-static_assert(word_decimal::block_digits <= max_written &&
-                  word_decimal::max_integer_digits <= max_written,
-              "a word's digits go to a sink in one put_written");
+static_assert(word_decimal::block_digits <= max_direct &&
+                  word_decimal::max_integer_digits <= max_direct,
+              "a word's digits go to a sink in one put_direct");
 
 using ascii_writer = void (*)(char*);
 
@@ -74,7 +74,7 @@ struct is_sink<
     std::void_t<decltype(std::declval<Sink&>().put(CharT())),
                 decltype(std::declval<Sink&>().put_repeated(CharT(), 1LL)),
                 decltype(std::declval<Sink&>().put_ascii(std::string_view())),
-                decltype(std::declval<Sink&>().put_written(std::size_t(), ascii_writer())),
+                decltype(std::declval<Sink&>().put_direct(std::size_t(), ascii_writer())),
                 decltype(static_cast<bool>(std::declval<const Sink&>().failed()))>>
     : std::true_type {};
 
@@ -105,7 +105,7 @@ FIXFMT_INLINE void put_integer(Sink& sink, const word_decimal& number,
                                const field_style<CharT>& style) {
   const auto size = static_cast<std::size_t>(number.integer_size());
   if (style.grouping == nullptr) {
-    sink.put_written(size, [&number](char* out) { number.put_integer(out); });
+    sink.put_direct(size, [&number](char* out) { number.put_integer(out); });
     return;
   }
   char text[word_decimal::max_integer_digits];
@@ -134,7 +134,7 @@ void put_decimals(Sink& sink, fixed_decimal& number, CharT) {
 template <class Sink, class CharT>
 FIXFMT_INLINE void put_decimals(Sink& sink, const word_decimal& number, CharT) {
   for (int block = 0; block < number.block_count(); ++block) {
-    sink.put_written(static_cast<std::size_t>(number.block_size(block)),
+    sink.put_direct(static_cast<std::size_t>(number.block_size(block)),
                      [&number, block](char* out) { number.put_block(out, block); });
   }
   sink.put_repeated(CharT('0'), number.trailing_zeros());

@@ -97,10 +97,10 @@ class fixed_decimal {
   void load() noexcept;
   void add_term(const limb* significand, int scale, bool subtract, int used) noexcept;
   bool fraction_is_zero() const noexcept { return low_ == high_; }
-  remainder rest() const noexcept;
+  dropped_part dropped() const noexcept;
   bool integer_is_odd() const noexcept;
   bool rounds_up_here(bool odd) const noexcept {
-    return detail::rounds_up(mode_, parts_.negative, rest(), odd);
+    return detail::rounds_up(mode_, parts_.negative, dropped(), odd);
   }
   long long exact_decimals() const noexcept;
   limb next_block(int digits) noexcept;
@@ -112,7 +112,7 @@ class fixed_decimal {
   binary_parts parts_;
   int decimals_;
   rounding mode_;
-  int written_ = 0;  // decimals handed out so far
+  int handed_out_ = 0;  // decimals handed out so far
   plan plan_ = plan::generated;
   bool round_up_ = false;
   int carry_digit_ = -1;  // plan::carried: the decimal that takes the carry, -1 for none
@@ -162,16 +162,16 @@ void with_fixed_decimal(const binary_parts& parts, int decimals, rounding mode,
   with_fixed_decimal(parts, decimals, mode, short_path_tried, call_with<Use>, &use);
 }
 
-// What round_as_written did: the rounded shortest decimal is in `out`; it was handed to use() as
+// What round_shortest did: the rounded shortest decimal is in `out`; it was handed to use() as
 // a fixed_decimal, being too long for a word_decimal; or there is no shortest decimal at all (a
 // double-double that no decimal converts to, or a hand-made source), so that the value is rounded
 // from its exact digits.
-enum class written_fit { fits, handed, none };
+enum class shortest_fit { fits, handed, none };
 
 // Rounds the shortest decimal of `value` in the format that `source` names (not exact) at
 // `decimals` places by `mode`: into `out` when it fits, else into a fixed_decimal made from that
 // decimal and handed to use(context, it), so that nothing is worked out twice.
-FIXFMT_API written_fit round_as_written(const long double& value, int decimals, rounding mode,
+FIXFMT_API shortest_fit round_shortest(const long double& value, int decimals, rounding mode,
                                         digits_from source, word_decimal& out,
                                         fixed_decimal_use use, void* context);
 
@@ -197,12 +197,12 @@ void with_rounded_digits(const long double& value, int decimals, rounding mode, 
     return;
   }
   if (source != digits_from::exact) {
-    const written_fit fit =
-        round_as_written(value, decimals, mode, source, quick, call_with<std::decay_t<Use>>, &use);
-    if (fit == written_fit::fits) {
+    const shortest_fit fit =
+        round_shortest(value, decimals, mode, source, quick, call_with<std::decay_t<Use>>, &use);
+    if (fit == shortest_fit::fits) {
       use(quick);
     }
-    if (fit != written_fit::none) {
+    if (fit != shortest_fit::none) {
       return;
     }
   }

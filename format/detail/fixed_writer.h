@@ -213,7 +213,7 @@ std::basic_ostream<CharT, Traits>& write_to_stream(std::basic_ostream<CharT, Tra
   }
   const long long own = own_integer_width(decimals, int_width);
   return write_formatted(os, own, [&](stream_sink<CharT, Traits>& sink, long long width) {
-    with_rounded_digits(value, written_decimals(decimals), mode, source,
+    with_rounded_digits(value, decimal_places(decimals), mode, source,
                         stream_number<CharT, Traits>{os, sink, width});
   });
 }

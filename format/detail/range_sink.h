@@ -12,8 +12,8 @@
 namespace fixfmt {
 namespace detail {
 
-// The most characters that a sink's put_written is asked to take at once.
-constexpr std::size_t max_written = 64;
+// The most characters that a sink's put_direct is asked to take at once.
+constexpr std::size_t max_direct = 64;
 
 // The largest count of characters: a field's size saturates here, and no sink can hold it.
 constexpr long long max_count = std::numeric_limits<long long>::max();
@@ -46,11 +46,11 @@ inline void fill_chars(char* out, char c, std::size_t count) noexcept {
   }
 }
 
-// put_written for a sink that cannot hand out char memory: the characters are written into a
+// put_direct for a sink that cannot hand out char memory: the characters are written into a
 // small buffer first, then put as ASCII text.
 template <class Sink, class Write>
-void put_written_as_text(Sink& sink, std::size_t count, Write write) {
-  char text[max_written];
+void put_direct_as_text(Sink& sink, std::size_t count, Write write) {
+  char text[max_direct];
   write(text);
   sink.put_ascii(std::string_view(text, count));
 }
@@ -83,7 +83,7 @@ class range_sink {
   }
   // `write` writes `count` characters straight into the range.
   template <class Write>
-  void put_written(std::size_t count, Write write) {
+  void put_direct(std::size_t count, Write write) {
     if (count > 0 && fits(static_cast<long long>(count))) {
       write(next_);
       next_ += count;
@@ -135,7 +135,7 @@ class claimed_sink {
     }
   }
   template <class Write>
-  void put_written(std::size_t count, Write write) {
+  void put_direct(std::size_t count, Write write) {
     write(next_);
     next_ += count;
   }
@@ -158,17 +158,17 @@ class basic_string_sink {
     }
   }
   void put_ascii(std::string_view text) { out_.append(text.begin(), text.end()); }
-  // `write` writes `count` (at most max_written) ASCII characters, straight into the string when
+  // `write` writes `count` (at most max_direct) ASCII characters, straight into the string when
   // it holds char.
   template <class Write>
-  void put_written(std::size_t count, Write write) {
+  void put_direct(std::size_t count, Write write) {
     if constexpr (std::is_same_v<CharT, char>) {
       if (char* const out = claim(static_cast<long long>(count))) {
         write(out);
         return;
       }
     }
-    put_written_as_text(*this, count, write);  // widened, or failing as a string that is full
+    put_direct_as_text(*this, count, write);  // widened, or failing as a string that is full
   }
 
   // `count` more characters at the end of a string of char, for the caller to fill; null for a

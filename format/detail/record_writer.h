@@ -67,7 +67,7 @@ void write_record(Sink& sink, const fixed_field& field, const field_style<CharT>
   } else if (field.decimals < 0 && field.int_width < 0) {
     write_general(sink, general_notation(field.value).view(), style);
   } else {
-    with_rounded_digits(field.value, written_decimals(field.decimals), field.mode, field.source,
+    with_rounded_digits(field.value, decimal_places(field.decimals), field.mode, field.source,
                         styled_number<Sink, CharT>{sink, style, own});
   }
 }

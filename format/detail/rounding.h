@@ -57,32 +57,32 @@ constexpr bool rounds_to_nearest(rounding mode) noexcept {
 }
 
 // What is left past the last decimal written, as a fraction of one unit of that decimal.
-enum class remainder { zero, below_half, half, above_half };
+enum class dropped_part { zero, below_half, half, above_half };
 
 // Whether the magnitude goes up by one unit of the last decimal. `odd` is whether that last digit
 // (or, with no decimals, the integer part) is odd.
-constexpr bool rounds_up(rounding mode, bool negative, remainder rest, bool odd) noexcept {
+constexpr bool rounds_up(rounding mode, bool negative, dropped_part rest, bool odd) noexcept {
   switch (mode) {
     case rounding::half_up:
-      return rest >= remainder::half;
+      return rest >= dropped_part::half;
     case rounding::half_even:
-      return rest > remainder::half || (rest == remainder::half && odd);
+      return rest > dropped_part::half || (rest == dropped_part::half && odd);
     case rounding::half_down:
-      return rest > remainder::half;
+      return rest > dropped_part::half;
     case rounding::toward_zero:
       return false;
     case rounding::away_from_zero:
-      return rest != remainder::zero;
+      return rest != dropped_part::zero;
     case rounding::ceiling:
-      return rest != remainder::zero && !negative;
+      return rest != dropped_part::zero && !negative;
     case rounding::floor:
-      return rest != remainder::zero && negative;
+      return rest != dropped_part::zero && negative;
     case rounding::half_ceiling:
-      return rest > remainder::half || (rest == remainder::half && !negative);
+      return rest > dropped_part::half || (rest == dropped_part::half && !negative);
     case rounding::half_floor:
-      return rest > remainder::half || (rest == remainder::half && negative);
+      return rest > dropped_part::half || (rest == dropped_part::half && negative);
   }
-  return rest >= remainder::half;
+  return rest >= dropped_part::half;
 }
 
 }  // namespace detail

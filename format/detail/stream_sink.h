@@ -20,7 +20,7 @@ template <class CharT, class Traits>
 class stream_sink {
  public:
   static constexpr std::size_t capacity = 512;
-  static_assert(max_written <= capacity, "put_written claims its characters in the buffer");
+  static_assert(max_direct <= capacity, "put_direct claims its characters in the buffer");
 
   explicit stream_sink(std::basic_streambuf<CharT, Traits>* buffer) noexcept : buffer_(buffer) {}
 
@@ -62,14 +62,14 @@ class stream_sink {
     }
   }
 
-  // `write` writes `count` (at most max_written) ASCII characters, straight into the buffer when
+  // `write` writes `count` (at most max_direct) ASCII characters, straight into the buffer when
   // it holds char.
   template <class Write>
-  void put_written(std::size_t count, Write write) {
+  void put_direct(std::size_t count, Write write) {
     if constexpr (std::is_same_v<CharT, char>) {
-      write(claim(static_cast<long long>(count)));  // count <= max_written < capacity
+      write(claim(static_cast<long long>(count)));  // count <= max_direct < capacity
     } else {
-      put_written_as_text(*this, count, write);
+      put_direct_as_text(*this, count, write);
     }
   }
 

@@ -63,7 +63,7 @@ inline bool word_parts_of(const long double& value, word_parts& out) noexcept {
 // The shortest decimal of a value lies within half a unit in the last place of the value's own
 // format (of a float or double widened to long double, the float's or double's). Returns that
 // half unit's binary exponent (for zero, one far below any unit: zero is its own shortest decimal).
-inline int written_window_exponent(const word_parts& parts, digits_from source) noexcept {
+inline int shortest_window_exponent(const word_parts& parts, digits_from source) noexcept {
   int digits = std::numeric_limits<long double>::digits;
   int lowest = lowest_scale;  // the exponent of the smallest subnormal
   if (source == digits_from::shortest_float) {
@@ -120,10 +120,10 @@ class word_decimal {
   static constexpr std::uint64_t half = std::uint64_t{1} << 63;
 
   // A non-zero rest past the last decimal, (high, low) / 2^128 of one unit of it, against one half.
-  static constexpr remainder rest_of(std::uint64_t high, std::uint64_t low) noexcept {
-    return high < half                ? remainder::below_half
-           : high == half && low == 0 ? remainder::half
-                                      : remainder::above_half;
+  static constexpr dropped_part dropped_of(std::uint64_t high, std::uint64_t low) noexcept {
+    return high < half                ? dropped_part::below_half
+           : high == half && low == 0 ? dropped_part::half
+                                      : dropped_part::above_half;
   }
   static bool split_at_point(std::uint64_t significand, int scale, std::uint64_t& integer,
                              std::uint64_t& high, std::uint64_t& low) noexcept;
@@ -211,8 +211,8 @@ FIXFMT_INLINE bool word_decimal::round(const word_parts& parts, int decimals, ro
   // What is left past the last decimal, as a fraction (high, low) of one unit of it; none when
   // the fraction ended before it.
   const bool dropped = trailing_zeros() == 0 && (high | low) != 0;
-  const remainder rest = dropped ? rest_of(high, low) : remainder::zero;
-  if (!exact && !clear_of_boundaries(high, mode, written_window_exponent(parts, source))) {
+  const dropped_part rest = dropped ? dropped_of(high, low) : dropped_part::zero;
+  if (!exact && !clear_of_boundaries(high, mode, shortest_window_exponent(parts, source))) {
     return false;
   }
   const bool odd =
@@ -232,7 +232,7 @@ FIXFMT_INLINE void word_decimal::round_one_block(const word_parts& parts, roundi
   const wide_product scaled = multiply(fraction, scale);  // kept digits, and the rest
   std::uint64_t kept = scaled.high;
   if (scaled.low != 0) {
-    const remainder rest = rest_of(scaled.low, 0);
+    const dropped_part rest = dropped_of(scaled.low, 0);
     const bool odd = ((decimals_ > 0 ? kept : integer_) & 1) != 0;
     if (rounds_up(mode, negative_, rest, odd) && ++kept == scale) {
       kept = 0;
@@ -289,7 +289,7 @@ inline bool word_decimal::round_tiny(const word_parts& parts, rounding mode) noe
     return false;
   }
   integer_ = 0;
-  if (rounds_up(mode, negative_, remainder::below_half, false)) {
+  if (rounds_up(mode, negative_, dropped_part::below_half, false)) {
     const int blocks = (decimals_ + block_digits - 1) / block_digits;
     std::fill(blocks_, blocks_ + blocks, std::uint64_t{0});
     block_count_ = blocks;
