@@ -75,8 +75,8 @@ void throw_stored(std::exception_ptr error) {
 
 #else
 
-void run_guarded(void (*write)(void*), void* write_context, void (*)(void*),
-                 bool (*)(const void*), void*) {
+void run_guarded(void (*write)(void*), void* write_context, void (*)(void*), bool (*)(const void*),
+                 void*) {
   write(write_context);
 }
 

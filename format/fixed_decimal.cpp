@@ -535,8 +535,8 @@ bool word_decimal::take_decimal(const decimal_digits& number, int decimals) noex
 }
 
 shortest_fit round_shortest(const long double& value, int decimals, rounding mode,
-                             digits_from source, word_decimal& out, fixed_decimal_use use,
-                             void* context) {
+                            digits_from source, word_decimal& out, fixed_decimal_use use,
+                            void* context) {
   decimal_digits number;
   if (!shortest_decimal(value, source, number)) {
     return shortest_fit::none;

@@ -110,7 +110,7 @@ int binary_places(const binary_parts& parts) noexcept {
 }  // namespace
 
 dropped_part round_significant(const long double& value, int precision, rounding mode,
-                            decimal_digits& out) noexcept {
+                               decimal_digits& out) noexcept {
   const binary_parts parts = binary_parts_of(value);
   out.negative = parts.negative;
   // Enough decimals for `precision` digits, and a few more.

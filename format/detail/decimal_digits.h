@@ -28,7 +28,7 @@ struct decimal_digits {
 // The finite, non-zero `value` rounded to `precision` significant digits (1 to decimal_capacity)
 // by `mode`, from its exact binary value; trailing zeros are kept. Returns what was dropped.
 dropped_part round_significant(const long double& value, int precision, rounding mode,
-                            decimal_digits& out) noexcept;
+                               decimal_digits& out) noexcept;
 
 // What dropped decimal digits are worth, as a fraction of one unit of the last digit kept:
 // `first` is the first digit dropped, `more` whether any non-zero digit follows it.

@@ -135,7 +135,7 @@ template <class Sink, class CharT>
 FIXFMT_INLINE void put_decimals(Sink& sink, const word_decimal& number, CharT) {
   for (int block = 0; block < number.block_count(); ++block) {
     sink.put_direct(static_cast<std::size_t>(number.block_size(block)),
-                     [&number, block](char* out) { number.put_block(out, block); });
+                    [&number, block](char* out) { number.put_block(out, block); });
   }
   sink.put_repeated(CharT('0'), number.trailing_zeros());
 }

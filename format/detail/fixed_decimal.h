@@ -172,8 +172,8 @@ enum class shortest_fit { fits, handed, none };
 // `decimals` places by `mode`: into `out` when it fits, else into a fixed_decimal made from that
 // decimal and handed to use(context, it), so that nothing is worked out twice.
 FIXFMT_API shortest_fit round_shortest(const long double& value, int decimals, rounding mode,
-                                        digits_from source, word_decimal& out,
-                                        fixed_decimal_use use, void* context);
+                                       digits_from source, word_decimal& out, fixed_decimal_use use,
+                                       void* context);
 
 // Calls use(digits) with the digits of `value` (finite) rounded by `mode` at `decimals` places (0
 // or more) from `source`: a word_decimal, a few words on the stack, when the value fits one,
