@@ -3,8 +3,8 @@
 // reference; and the shortest long double digits themselves.
 #include <format/fixed_field>
 
-#include <format/detail/rounding.h>
-#include <format/detail/shortest_decimal.h>
+#include <format/engine/rounding.h>
+#include <format/engine/shortest_decimal.h>
 
 #include <gtest/gtest.h>
 

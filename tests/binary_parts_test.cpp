@@ -1,5 +1,5 @@
 // The two ways of reading a long double's significand and exponent agree.
-#include <format/detail/binary_parts.h>
+#include <format/engine/binary_parts.h>
 
 #include <gtest/gtest.h>
 

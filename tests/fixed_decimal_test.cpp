@@ -1,5 +1,5 @@
 // The digit source on its own: decimals handed out in chunks of any size are the same digits.
-#include <format/detail/fixed_decimal.h>
+#include <format/engine/fixed_decimal.h>
 
 #include <gtest/gtest.h>
 

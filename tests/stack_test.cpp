@@ -1,7 +1,7 @@
 // How much stack each interface takes for a common value (one whose digits the short path
 // gives), measured on a thread whose stack the test paints and reads back afterwards: the
 // common path must run on a small stack, such as a fiber's or a signal handler's.
-#include <format/detail/fixed_decimal.h>
+#include <format/engine/fixed_decimal.h>
 #include <format/fixed_field>
 
 #include <gtest/gtest.h>

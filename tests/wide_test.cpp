@@ -3,7 +3,7 @@
 #include <format/fixed_field>
 
 // The stream writer for character types other than char and wchar_t.
-#include <format/detail/fixed_writer.h>
+#include <format/fronts/fixed_writer.h>
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // around 2^-128, counts of decimals around each block of nineteen, carries through runs of nines
 // across block edges, and values too small to show; every rule, through the double and the long
 // double forms of to_chars, against the exact reference.
-#include <format/detail/digit_text.h>
-#include <format/detail/wide_multiply.h>
+#include <format/engine/digit_text.h>
+#include <format/engine/wide_multiply.h>
 #include <format/fixed_field>
 
 #include <gtest/gtest.h>

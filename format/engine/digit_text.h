@@ -1,0 +1,118 @@
+// Powers of ten and the decimal text of 64-bit words, shared by both halves of the digit engine.
+#ifndef FIXFMT_FORMAT_ENGINE_DIGIT_TEXT_H
+#define FIXFMT_FORMAT_ENGINE_DIGIT_TEXT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if !defined(FIXFMT_PORTABLE_ARITHMETIC) && !defined(__GNUC__) && !defined(__clang__) && \
+    defined(_MSC_VER) && defined(_M_X64)
+#include <intrin.h>
+#endif
+
+namespace fixfmt {
+namespace detail {
+
+constexpr int word_decimals = 19;  // 10^19 is the largest power of ten below 2^64
+
+struct power_table {
+  std::uint64_t values[word_decimals + 1];
+  constexpr power_table() : values() {
+    values[0] = 1;
+    for (int i = 1; i <= word_decimals; ++i) {
+      values[i] = values[i - 1] * 10;
+    }
+  }
+  constexpr std::uint64_t operator[](int exponent) const { return values[exponent]; }
+};
+inline constexpr power_table powers_of_ten;
+
+inline constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the eight digits of `value` (below 10^8), with leading zeros. y holds value / 10^6 with
+// 57 bits of fraction, and each step brings the next pair of digits above the point: a multiply a
+// pair, no division.
+//
+// Why it is exact, for every value below 10^8 (the tests check all of them):
+//   - scale = ceil(2^57 / 10^6) = 2^57 / 10^6 + e with 0 < e < 0.145, so
+//     y = value * scale < 10^8 * 144115188076 ~ 1.441e19 < 2^64: no overflow.
+//   - y / 2^57 = value / 10^6 + value * e / 2^57, the error below 10^8 * 0.145 / 2^57 < 1.1e-10.
+//     value / 10^6 is p + k / 10^6 (p the first pair, k < 10^6), so its fraction is at most
+//     1 - 10^-6, and the error cannot carry it past the next integer: the top bits are p.
+//   - Each step keeps the fraction (below 2^57) and multiplies it by 100 (below 2^64 again): the
+//     next pair comes above the point, and the error grows a hundredfold, to below 1.1e-4 at the
+//     last pair, whose fraction is a multiple of 1/100 (at most 0.99): still no carry. Rounding
+//     2^57 / 10^6 up, not down, keeps the error above zero, so that a fraction that should be
+//     exactly k / 100 is never read a hair below it.
+inline void put_eight_digits(char* out, std::uint32_t value) noexcept {
+  constexpr std::uint64_t scale = 144115188076u;  // 2^57 / 10^6, rounded up
+  constexpr std::uint64_t fraction = (std::uint64_t{1} << 57) - 1;
+  std::uint64_t y = value * scale;
+  std::memcpy(out, digit_pairs + (y >> 57) * 2, 2);
+  y = (y & fraction) * 100;
+  std::memcpy(out + 2, digit_pairs + (y >> 57) * 2, 2);
+  y = (y & fraction) * 100;
+  std::memcpy(out + 4, digit_pairs + (y >> 57) * 2, 2);
+  y = (y & fraction) * 100;
+  std::memcpy(out + 6, digit_pairs + (y >> 57) * 2, 2);
+}
+
+// Writes `count` digits of `value` (below 10^count) to `out`, with leading zeros: eight at a time
+// from the right, then the rest two at a time.
+inline void put_digits(char* out, int count, std::uint64_t value) noexcept {
+  constexpr std::uint32_t eight_digits = 100000000;
+  while (count >= 8) {
+    count -= 8;
+    put_eight_digits(out + count, static_cast<std::uint32_t>(value % eight_digits));
+    value /= eight_digits;
+  }
+  auto rest = static_cast<std::uint32_t>(value);
+  for (; count >= 2; count -= 2) {
+    std::memcpy(out + count - 2, digit_pairs + static_cast<std::size_t>(rest % 100) * 2, 2);
+    rest /= 100;
+  }
+  if (count == 1) {
+    out[0] = static_cast<char>('0' + rest);
+  }
+}
+
+// The count of bits of `value` up to its highest set one, 0 for zero: one instruction where the
+// compiler offers a count of leading zeros (not with FIXFMT_PORTABLE_ARITHMETIC), else a binary
+// search.
+inline int bit_length(std::uint64_t value) noexcept {
+#if !defined(FIXFMT_PORTABLE_ARITHMETIC) && (defined(__GNUC__) || defined(__clang__))
+  return value == 0 ? 0 : 64 - __builtin_clzll(value);
+#elif !defined(FIXFMT_PORTABLE_ARITHMETIC) && defined(_MSC_VER) && defined(_M_X64)
+  unsigned long top = 0;
+  return _BitScanReverse64(&top, value) ? static_cast<int>(top) + 1 : 0;
+#else
+  int length = 0;
+  for (int step = 32; step > 0; step /= 2) {
+    if ((value >> step) != 0) {
+      value >>= step;
+      length += step;
+    }
+  }
+  return length + static_cast<int>(value);
+#endif
+}
+
+// The count of decimal digits of `value`, 1 for zero. Below 1000 (most integer parts) by two
+// comparisons; above, from its bit length times log10(2), as 1233 / 2^12, which is the count or
+// one less, and one comparison that settles it.
+inline int digit_count(std::uint64_t value) noexcept {
+  if (value < 1000) {
+    return 1 + (value >= 10 ? 1 : 0) + (value >= 100 ? 1 : 0);
+  }
+  const int estimate = (bit_length(value) * 1233) >> 12;  // at most 19
+  return estimate + (value >= powers_of_ten[estimate] ? 1 : 0);
+}
+
+}  // namespace detail
+}  // namespace fixfmt
+
+#endif  // FIXFMT_FORMAT_ENGINE_DIGIT_TEXT_H

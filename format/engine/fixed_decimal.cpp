@@ -1,0 +1,553 @@
+#include <format/engine/fixed_decimal.h>
+
+#include <format/engine/digit_text.h>
+#include <format/engine/shortest_decimal.h>
+#include <format/engine/wide_multiply.h>
+#include <format/engine/word_decimal.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+
+namespace fixfmt {
+namespace detail {
+namespace {
+
+constexpr int limb_block_digits = 9;  // 10^9 is the largest power of ten below 2^32
+constexpr std::uint32_t top_bit = 0x80000000u;
+
+// 2^(64k) for k = 0 to 16 (up to 2^1024, past every double) in blocks of nineteen decimal digits,
+// the lowest first: an integer part m * 2^(64k + r) is then the sum of two such powers times a
+// word each, worked out in time linear in its digits.
+struct power_of_two_table {
+  static constexpr int powers = 17;
+  static constexpr int blocks = 17;  // 2^1024 has 309 digits
+  std::uint64_t digits[powers][blocks];
+  int sizes[powers];
+
+  constexpr power_of_two_table() : digits(), sizes() {
+    std::uint64_t number[blocks] = {1};
+    int size = 1;
+    for (int k = 0; k < powers; ++k) {
+      for (int i = 0; i < blocks; ++i) {
+        digits[k][i] = number[i];
+      }
+      sizes[k] = size;
+      for (int bit = 0; bit < 64 && k + 1 < powers; ++bit) {  // doubled 64 times
+        // Each block x is below 10^19; 2x + carry may not fit a word (2 * 10^19 > 2^64), so a
+        // block of half 10^19 or more is written as x - (10^19 - x), which is 2x - 10^19 in
+        // [0, 10^19), with a carry of one into the next block. Both terms stay in range: x and
+        // 10^19 - x are below 10^19 and the difference is not negative.
+        std::uint64_t carry = 0;
+        for (int i = 0; i < size; ++i) {
+          const std::uint64_t x = number[i];
+          const bool over = x >= powers_of_ten[word_decimals] / 2;
+          number[i] = over ? x - (powers_of_ten[word_decimals] - x) + carry : x + x + carry;
+          carry = over ? 1 : 0;
+        }
+        if (carry != 0) {
+          number[size++] = carry;
+        }
+      }
+    }
+  }
+};
+constexpr power_of_two_table powers_of_two;
+
+constexpr std::uint64_t ten_to_19 = powers_of_ten[word_decimals];
+
+// A factor of add_product: low + high * 10^19, with high below 2^62 so that every carry fits a
+// word (a carry stays below low + high + 2, a sum of products below 2^128).
+struct block_factor {
+  std::uint64_t low;
+  std::uint64_t high;
+};
+
+// Adds power * factor to the blocks of `sum` (of nineteen digits each, `size` of them), which has
+// room for the carry. Returns the new size, with no zero blocks on top.
+int add_product(std::uint64_t* sum, int size, const std::uint64_t* power, int power_size,
+                block_factor factor) noexcept {
+  std::uint64_t carry = 0;
+  std::uint64_t below = 0;  // power[i - 1], which meets factor.high at block i
+  int i = 0;
+  for (; i <= power_size || carry != 0; ++i) {
+    const std::uint64_t block = i < power_size ? power[i] : 0;
+    wide_product part = multiply(block, factor.low);
+    const wide_product upper = multiply(below, factor.high);
+    const std::uint64_t add = i < size ? sum[i] : 0;
+    for (const std::uint64_t term : {upper.low, add, carry}) {
+      part.low += term;
+      part.high += part.low < term ? 1 : 0;
+    }
+    part.high += upper.high;
+    carry = divide_by_ten_to_19(part.high, part.low);
+    sum[i] = part.high;  // the remainder
+    below = block;
+  }
+  for (i = std::max(size, i); i > 1 && sum[i - 1] == 0;) {
+    --i;
+  }
+  return i;
+}
+
+// A word as a factor of add_product.
+block_factor word_factor(std::uint64_t word) noexcept {
+  return {word % ten_to_19, word / ten_to_19};
+}
+
+// The position of the lowest set bit of a non-zero value.
+int trailing_zero_bits(std::uint32_t x) noexcept {
+  int count = 0;
+  for (int step = 16; step > 0; step /= 2) {
+    const std::uint32_t low_mask = (std::uint32_t{1} << step) - 1;
+    if ((x & low_mask) == 0) {
+      x >>= step;
+      count += step;
+    }
+  }
+  return count;
+}
+
+}  // namespace
+
+fixed_decimal::fixed_decimal(const long double& value, int decimals, rounding mode) noexcept
+    : fixed_decimal(value, decimals, mode, digits_from::exact) {}
+
+fixed_decimal::fixed_decimal(const long double& value, int decimals, rounding mode,
+                             digits_from source) noexcept
+    : parts_(binary_parts_of(value)), decimals_(decimals), mode_(mode) {
+  // Where the value fits a few words, or, for another source, lies so far from every rounding
+  // boundary that its shortest decimal rounds alike, the short path serves.
+  if (decimals_ <= cache_size && round_in_words(source)) {
+    return;
+  }
+  if (source != digits_from::exact) {
+    decimal_digits number;
+    if (shortest_decimal(value, source, number)) {
+      round_decimal(number);
+      return;
+    }
+  }
+  round_binary();
+}
+
+fixed_decimal::fixed_decimal(const binary_parts& parts, int decimals, rounding mode,
+                             bool short_path_tried) noexcept
+    : parts_(parts), decimals_(decimals), mode_(mode) {
+  if (short_path_tried || decimals_ > cache_size || !round_in_words(digits_from::exact)) {
+    round_binary();
+  }
+}
+
+fixed_decimal::fixed_decimal(const decimal_digits& number, int decimals, rounding mode) noexcept
+    : parts_(), decimals_(decimals), mode_(mode) {
+  parts_.negative = number.negative;
+  decimal_digits rounded = number;
+  round_decimal(rounded);
+}
+
+bool fixed_decimal::round_in_words(digits_from source) noexcept {
+  word_parts word{};
+  word_decimal quick;
+  if (!word_parts_of(parts_, word) || !quick.round(word, decimals_, mode_, source)) {
+    return false;
+  }
+  integer_begin_ = integer_capacity - quick.integer_size();
+  quick.put_integer(integer_ + integer_begin_);
+  char* out = cache_;
+  for (int block = 0; block < quick.block_count(); ++block) {
+    quick.put_block(out, block);
+    out += quick.block_size(block);
+  }
+  std::memset(out, '0', static_cast<std::size_t>(quick.trailing_zeros()));
+  plan_ = plan::cached;
+  return true;
+}
+
+// A whole number m * 2^scale, with m in one word and scale from 0 to 1023 (every double of 2^64
+// or more): its digits from the table of powers of two, in time linear in their count.
+bool fixed_decimal::round_whole_number() noexcept {
+  word_parts word{};
+  if (!word_parts_of(parts_, word) || word.scale < 0) {
+    return false;
+  }
+  const int k = word.scale / 64;
+  const int shift = word.scale % 64;
+  if (k + 1 >= power_of_two_table::powers) {
+    return false;
+  }
+  // m * 2^scale = (high * 2^64 + low) * 2^(64k), where high < 2^63.
+  const std::uint64_t low = word.significand << shift;
+  const std::uint64_t high = shift == 0 ? 0 : word.significand >> (64 - shift);
+  std::uint64_t blocks[power_of_two_table::blocks + 2];
+  const std::uint64_t* const power = powers_of_two.digits[k];
+  const int power_size = powers_of_two.sizes[k];
+  int size = 0;
+  std::uint64_t rest = high;
+  const std::uint64_t quotient = divide_by_ten_to_19(rest, low);
+  if (quotient < std::uint64_t{1} << 62) {  // every double: m * 2^shift < 2^117
+    size = add_product(blocks, 0, power, power_size, {rest, quotient});
+  } else {
+    size = add_product(blocks, 0, power, power_size, word_factor(low));
+    size = add_product(blocks, size, powers_of_two.digits[k + 1], powers_of_two.sizes[k + 1],
+                       word_factor(high));
+  }
+  // The top block without its leading zeros, then the others whole.
+  const int top = digit_count(blocks[size - 1]);
+  char* out = integer_ + integer_capacity - (size - 1) * word_decimals - top;
+  integer_begin_ = static_cast<int>(out - integer_);
+  put_digits(out, top, blocks[size - 1]);
+  out += top;
+  for (int i = size - 2; i >= 0; --i) {
+    put_digits(out, word_decimals, blocks[i]);
+    out += word_decimals;
+  }
+  return true;  // no fraction: the decimals are zeros
+}
+
+void fixed_decimal::round_binary() noexcept {
+  if (round_whole_number()) {
+    return;
+  }
+  load();
+  bool carry = false;
+  if (decimals_ < exact_decimals()) {
+    if (decimals_ <= cache_size) {
+      plan_ = plan::cached;
+      carry = round_cached();
+    } else {
+      carry = scan_for_carry();
+      plan_ = round_up_ ? plan::carried : plan::generated;
+      load();
+    }
+  }
+  make_integer_digits(carry);
+}
+
+// Rounds a short decimal at `decimals_` places, and lays out its digits.
+void fixed_decimal::round_decimal(decimal_digits& number) noexcept {
+  round_at_decimals(number, decimals_, mode_);
+  // The integer part: the digits at places 0 and up, then zeros down to place 0.
+  char* const end = integer_ + integer_capacity;
+  if (number.count == 0 || number.exponent < 0) {
+    integer_begin_ = integer_capacity - 1;
+    *(end - 1) = '0';
+  } else {
+    const int whole = std::min(number.count, number.exponent + 1);
+    integer_begin_ = integer_capacity - (number.exponent + 1);
+    std::memcpy(integer_ + integer_begin_, number.digits, static_cast<std::size_t>(whole));
+    std::memset(integer_ + integer_begin_ + whole, '0',
+                static_cast<std::size_t>(number.exponent + 1 - whole));
+  }
+  // The decimals: the digits below place 0, after as many zeros as stand before them.
+  const int first_fraction = number.count == 0 ? 0 : std::max(0, number.exponent + 1);
+  decimal_fraction_size_ = std::max(0, number.count - first_fraction);
+  decimal_fraction_offset_ = number.count == 0 ? 0 : std::max(0, -number.exponent - 1);
+  std::memcpy(decimal_fraction_, number.digits + first_fraction,
+              static_cast<std::size_t>(decimal_fraction_size_));
+  plan_ = plan::decimal;
+  if (decimals_ <= cache_size) {
+    put_fraction(cache_, 0, decimals_);
+    plan_ = plan::cached;
+  }
+}
+
+// Writes the decimals [first, first + count) of a rounded short decimal: zeros, its digits below
+// the point, zeros.
+void fixed_decimal::put_fraction(char* out, int first, int count) const noexcept {
+  const long long begin = decimal_fraction_offset_;      // the first digit's index
+  const long long end = begin + decimal_fraction_size_;  // past the last
+  const long long from = std::min<long long>(std::max<long long>(begin, first), first + count);
+  const long long to = std::max<long long>(std::min<long long>(end, first + count), from);
+  std::memset(out, '0', static_cast<std::size_t>(from - first));
+  std::memcpy(out + (from - first), decimal_fraction_ + (from - begin),
+              static_cast<std::size_t>(to - from));
+  std::memset(out + (to - first), '0', static_cast<std::size_t>(first + count - to));
+}
+
+// Lays the value out as a fixed-point number with the point on a limb boundary.
+void fixed_decimal::load() noexcept {
+  const bool low = parts_.has_low();
+  // |value| = significand * 2^scale, plus or minus low_significand * 2^low_scale
+  const int lowest = low ? std::min(parts_.scale, parts_.low_scale) : parts_.scale;
+  fraction_size_ = lowest < 0 ? (limb_bits - 1 - lowest) / limb_bits : 0;
+  const int used = (fraction_size_ * limb_bits + parts_.scale) / limb_bits + significand_limbs + 1;
+  std::fill(limbs_, limbs_ + used, limb{0});
+  add_term(parts_.significand, parts_.scale, false, used);
+  if (low) {
+    add_term(parts_.low_significand, parts_.low_scale, parts_.low_subtract, used);
+  }
+  integer_limb_count_ = std::max(used - fraction_size_, 0);
+  low_ = 0;
+  high_ = std::min(used, fraction_size_);
+  while (low_ < high_ && limbs_[low_] == 0) {
+    ++low_;
+  }
+  while (high_ > low_ && limbs_[high_ - 1] == 0) {
+    --high_;
+  }
+}
+
+// Adds (or subtracts) significand * 2^scale to the fixed-point number in limbs_[0, used).
+void fixed_decimal::add_term(const limb* significand, int scale, bool subtract, int used) noexcept {
+  const int shift = fraction_size_ * limb_bits + scale;
+  const int word = shift / limb_bits;
+  const int bit = shift % limb_bits;
+  limb term[significand_limbs + 1] = {};
+  for (int i = 0; i < significand_limbs; ++i) {
+    term[i] |= significand[i] << bit;
+    if (bit != 0) {
+      term[i + 1] |= significand[i] >> (limb_bits - bit);
+    }
+  }
+  std::uint64_t carry = 0;  // or borrow
+  for (int i = word; i < used; ++i) {
+    const int k = i - word;
+    if (k > significand_limbs && carry == 0) {
+      break;
+    }
+    const std::uint64_t part = k <= significand_limbs ? term[k] : 0;
+    if (subtract) {
+      const std::uint64_t difference = std::uint64_t{limbs_[i]} - part - carry;
+      limbs_[i] = static_cast<limb>(difference);
+      carry = difference >> 63;
+    } else {
+      const std::uint64_t sum = std::uint64_t{limbs_[i]} + part + carry;
+      limbs_[i] = static_cast<limb>(sum);
+      carry = sum >> limb_bits;
+    }
+  }
+}
+
+// The fraction left once the decimals have been moved past the point.
+dropped_part fixed_decimal::dropped() const noexcept {
+  if (fraction_is_zero()) {
+    return dropped_part::zero;
+  }
+  if (high_ < fraction_size_ || limbs_[high_ - 1] < top_bit) {
+    return dropped_part::below_half;
+  }
+  return limbs_[high_ - 1] == top_bit && low_ == high_ - 1 ? dropped_part::half
+                                                           : dropped_part::above_half;
+}
+
+bool fixed_decimal::integer_is_odd() const noexcept {
+  return integer_limb_count_ > 0 && (limbs_[fraction_size_] & 1) != 0;
+}
+
+// A fraction of n bits, whose lowest set bit is 2^-n, has exactly n decimals.
+long long fixed_decimal::exact_decimals() const noexcept {
+  if (fraction_is_zero()) {
+    return 0;
+  }
+  const long long lowest_bit =
+      static_cast<long long>(low_) * limb_bits + trailing_zero_bits(limbs_[low_]);
+  return static_cast<long long>(fraction_size_) * limb_bits - lowest_bit;
+}
+
+// Multiplies the fraction by 10^digits and returns the whole part that this moves past the point.
+// digits is 1 to 9, so each step's product limb * 10^digits + carry is below
+// (2^32 - 1) * 10^9 + 10^9 = 2^32 * 10^9 < 2^62: it fits a word, and the carry into the next limb
+// (the product's top 32 bits) is below 10^9 again. The whole part left over is below 10^digits.
+limb fixed_decimal::next_block(int digits) noexcept {
+  const std::uint64_t factor = powers_of_ten[digits];
+  std::uint64_t carry = 0;
+  for (int i = low_; i < high_; ++i) {
+    const std::uint64_t product = limbs_[i] * factor + carry;
+    limbs_[i] = static_cast<limb>(product);
+    carry = product >> limb_bits;
+  }
+  limb whole = 0;
+  if (high_ < fraction_size_) {
+    if (carry != 0) {
+      limbs_[high_++] = static_cast<limb>(carry);
+    }
+  } else {
+    whole = static_cast<limb>(carry);
+  }
+  while (low_ < high_ && limbs_[low_] == 0) {
+    ++low_;
+  }
+  return whole;
+}
+
+// Writes the next `count` digits of the fraction, truncated.
+void fixed_decimal::generate(char* out, int count) noexcept {
+  while (count > 0 && !fraction_is_zero()) {
+    const int digits = std::min(count, limb_block_digits);
+    put_digits(out, digits, next_block(digits));
+    out += digits;
+    count -= digits;
+  }
+  std::memset(out, '0', static_cast<std::size_t>(count));
+}
+
+// Rounds a short run of decimals in the cache; returns whether it carries into the integer part.
+bool fixed_decimal::round_cached() noexcept {
+  generate(cache_, decimals_);
+  const bool odd = decimals_ > 0 ? (cache_[decimals_ - 1] - '0') % 2 != 0 : integer_is_odd();
+  if (!rounds_up_here(odd)) {
+    return false;
+  }
+  for (int i = decimals_ - 1; i >= 0; --i) {
+    if (cache_[i] != '9') {
+      ++cache_[i];
+      return false;
+    }
+    cache_[i] = '0';
+  }
+  return true;
+}
+
+// Finds the last decimal that is not a 9, which takes the carry of a round up; returns whether
+// the carry runs on into the integer part.
+bool fixed_decimal::scan_for_carry() noexcept {
+  char block[limb_block_digits] = {'0'};
+  int last = 0;  // the index in `block` of the last decimal
+  for (int done = 0; done < decimals_;) {
+    const int digits = std::min(decimals_ - done, limb_block_digits);
+    put_digits(block, digits, next_block(digits));
+    for (int i = 0; i < digits; ++i) {
+      if (block[i] != '9') {
+        carry_digit_ = done + i;
+      }
+    }
+    done += digits;
+    last = digits - 1;
+  }
+  round_up_ = rounds_up_here((block[last] - '0') % 2 != 0);
+  return round_up_ && carry_digit_ < 0;
+}
+
+void fixed_decimal::make_integer_digits(bool carry) noexcept {
+  limb* const number = limbs_ + fraction_size_;
+  int size = integer_limb_count_;
+  while (size > 0 && number[size - 1] == 0) {
+    --size;
+  }
+  if (carry) {
+    int i = 0;
+    for (; i < size && number[i] == ~limb{0}; ++i) {
+      number[i] = 0;
+    }
+    if (i < size) {
+      ++number[i];
+    } else {
+      number[size++] = 1;
+    }
+  }
+  char* begin = integer_ + integer_capacity;
+  if (size <= 2) {
+    std::uint64_t value = size > 1 ? std::uint64_t{number[1]} << limb_bits : 0;
+    value |= size > 0 ? number[0] : 0;
+    begin -= digit_count(value);
+    put_digits(begin, static_cast<int>(integer_ + integer_capacity - begin), value);
+  } else {
+    // Long division by 10^19, one block of nineteen digits at a time from the right, over the
+    // limbs read in pairs as 64-bit words.
+    int words = (size + 1) / 2;
+    if (size % 2 != 0) {
+      number[size] = 0;  // the top word's upper half (the array has room past the number)
+    }
+    while (words > 0) {
+      std::uint64_t rest = 0;
+      for (int i = words - 1; i >= 0; --i) {
+        const std::uint64_t word = std::uint64_t{number[2 * i + 1]} << limb_bits | number[2 * i];
+        const std::uint64_t quotient = divide_by_ten_to_19(rest, word);
+        number[2 * i] = static_cast<limb>(quotient);
+        number[2 * i + 1] = static_cast<limb>(quotient >> limb_bits);
+      }
+      while (words > 0 && number[2 * words - 1] == 0 && number[2 * words - 2] == 0) {
+        --words;
+      }
+      begin -= word_decimals;
+      put_digits(begin, word_decimals, rest);
+    }
+    while (*begin == '0') {
+      ++begin;
+    }
+  }
+  integer_begin_ = static_cast<int>(begin - integer_);
+}
+
+std::size_t fixed_decimal::next_decimals(char* out, std::size_t capacity) noexcept {
+  const auto count = static_cast<int>(
+      std::min<std::size_t>(capacity, static_cast<std::size_t>(decimals_ - handed_out_)));
+  const int first = handed_out_;
+  handed_out_ += count;
+  if (plan_ == plan::cached) {
+    std::memcpy(out, cache_ + first, static_cast<std::size_t>(count));
+    return static_cast<std::size_t>(count);
+  }
+  if (plan_ == plan::decimal) {
+    put_fraction(out, first, count);
+    return static_cast<std::size_t>(count);
+  }
+  if (plan_ == plan::generated || first <= carry_digit_) {
+    generate(out, count);
+  } else {
+    std::memset(out, '0', static_cast<std::size_t>(count));
+  }
+  if (plan_ == plan::carried && first <= carry_digit_ && carry_digit_ < handed_out_) {
+    // The carry of the round up stops here; what follows it was all nines.
+    char* const kept = out + (carry_digit_ - first);
+    ++*kept;
+    std::memset(kept + 1, '0', static_cast<std::size_t>(handed_out_ - carry_digit_ - 1));
+  }
+  return static_cast<std::size_t>(count);
+}
+
+// The digits of a rounded decimal, when its integer part has at most nineteen digits and its
+// decimals fit the blocks.
+bool word_decimal::take_decimal(const decimal_digits& number, int decimals) noexcept {
+  negative_ = number.negative;
+  decimals_ = decimals;
+  block_count_ = 0;
+  last_block_size_ = 0;
+  integer_ = 0;
+  // The integer part: the digits at places 0 and up, then zeros down to place 0.
+  const int whole = number.count == 0 || number.exponent < 0 ? 0 : number.exponent + 1;
+  if (whole > block_digits) {
+    return false;
+  }
+  int next = 0;  // the index of the next digit
+  for (int place = 0; place < whole; ++place) {
+    integer_ = integer_ * 10 + (next < number.count ? number.digits[next++] - '0' : 0);
+  }
+  // The decimals: as many zeros as stand before the digits below the point, then those digits.
+  const long long zeros = number.count == 0 ? 0 : std::max(0, -number.exponent - 1);
+  const long long generated = number.count == 0 ? 0 : zeros + (number.count - next);
+  if (generated > max_blocks * block_digits) {
+    return false;
+  }
+  for (long long done = 0; done < generated; done += block_digits) {
+    const long long size = std::min<long long>(block_digits, generated - done);
+    std::uint64_t block = 0;
+    for (long long place = done; place < done + size; ++place) {
+      block = block * 10 + (place < zeros ? 0 : number.digits[next++] - '0');
+    }
+    blocks_[block_count_++] = block;
+    last_block_size_ = static_cast<int>(size);
+  }
+  integer_size_ = digit_count(integer_);
+  return true;
+}
+
+shortest_fit round_shortest(const long double& value, int decimals, rounding mode,
+                            digits_from source, word_decimal& out, fixed_decimal_use use,
+                            void* context) {
+  decimal_digits number;
+  if (!shortest_decimal(value, source, number)) {
+    return shortest_fit::none;
+  }
+  round_at_decimals(number, decimals, mode);
+  if (out.take_decimal(number, decimals)) {
+    return shortest_fit::fits;
+  }
+  with_fixed_decimal(number, decimals, mode, use, context);  // rounding again changes nothing
+  return shortest_fit::handed;
+}
+
+}  // namespace detail
+}  // namespace fixfmt

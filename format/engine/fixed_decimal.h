@@ -1,0 +1,228 @@
+// The exact decimal digits of a long double, rounded at a fixed number of decimals.
+#ifndef FIXFMT_FORMAT_ENGINE_FIXED_DECIMAL_H
+#define FIXFMT_FORMAT_ENGINE_FIXED_DECIMAL_H
+
+#include "../rounding"
+#include "binary_parts.h"
+#include "decimal_digits.h"
+#include "../detail/export.h"
+#include "rounding.h"
+#include "word_decimal.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <type_traits>
+
+namespace fixfmt {
+namespace detail {
+
+// Splits a finite long double into the decimal digits of its integer part and a
+// source of its decimals, rounded by `mode` at `decimals` places from the exact binary value.
+//
+// Everything lives in fixed-size members: no allocation, and memory does not grow with the count
+// of decimals. The integer digits are known on construction (they may carry from the decimals);
+// the decimals are handed out in chunks, so that any count of them can be written.
+class fixed_decimal {
+ public:
+  // `value` must be finite. `decimals` must be 0 or more.
+  FIXFMT_API fixed_decimal(const long double& value, int decimals,
+                           rounding mode = rounding::half_up) noexcept;
+
+  // The same, rounded from the digits that `source` names: the exact binary value, or the
+  // shortest decimal that reads back as the value in its own format (past its digits, zeros).
+  FIXFMT_API fixed_decimal(const long double& value, int decimals, rounding mode,
+                           digits_from source) noexcept;
+
+  // The same for a value read into parts already, rounded from its exact binary value; the short
+  // path is not tried when `short_path_tried` says it has refused the value already.
+  FIXFMT_API fixed_decimal(const binary_parts& parts, int decimals, rounding mode,
+                           bool short_path_tried = false) noexcept;
+
+  // A value's shortest decimal `number` (of the value's sign), rounded at `decimals` by `mode`.
+  FIXFMT_API fixed_decimal(const decimal_digits& number, int decimals, rounding mode) noexcept;
+
+  fixed_decimal(const fixed_decimal&) = delete;
+  fixed_decimal& operator=(const fixed_decimal&) = delete;
+
+  // The count of decimals it was made for.
+  int decimals() const noexcept { return decimals_; }
+
+  // Whether the value has its sign bit set (negative zero included).
+  bool negative() const noexcept { return parts_.negative; }
+
+  // The integer part's digits after rounding, without sign or leading zeros ("0" for zero).
+  std::string_view integer_digits() const noexcept {
+    return {integer_ + integer_begin_, static_cast<std::size_t>(integer_size())};
+  }
+  int integer_size() const noexcept { return integer_capacity - integer_begin_; }
+
+  // All the decimals at once, when they are few enough to have been worked out on construction;
+  // else empty.
+  std::string_view cached_decimals() const noexcept {
+    return plan_ == plan::cached ? std::string_view(cache_, static_cast<std::size_t>(decimals_))
+                                 : std::string_view();
+  }
+
+  // Writes the next decimals, at most `capacity` of them, to `out` and returns how many it wrote:
+  // 0 once all of them have been handed out.
+  FIXFMT_API std::size_t next_decimals(char* out, std::size_t capacity) noexcept;
+
+ private:
+  using limits = std::numeric_limits<long double>;
+
+  // Integer part: below 2^max_exponent, plus room for a carry and a partial limb.
+  static constexpr int integer_limbs = limits::max_exponent / limb_bits + significand_limbs + 2;
+  // Fraction: the lowest bit of the smallest subnormal, plus the alignment of the significand.
+  static constexpr int fraction_limbs = -lowest_scale / limb_bits + significand_limbs + 2;
+  static constexpr int limb_count = integer_limbs + fraction_limbs;
+  // The largest integer part's digits, one more for a carry, and a block of leading zeros.
+  static constexpr int integer_capacity = limits::max_exponent10 + 2 + word_decimals;
+  // Up to this many decimals are rounded in one pass through a small buffer; more are rounded
+  // by a first pass that only finds where a carry stops, and a second that writes.
+  static constexpr int cache_size = 64;
+
+  // How the decimals are handed out: generated from the binary fraction as they come (the value
+  // is exact there, or its rounding dropped the rest without a carry), all from the cache,
+  // generated with the carry of a round up that reaches carry_digit_, or from a rounded short
+  // decimal.
+  enum class plan { generated, cached, carried, decimal };
+
+  void round_binary() noexcept;
+  void round_decimal(decimal_digits& number) noexcept;
+  void put_fraction(char* out, int first, int count) const noexcept;
+  bool round_in_words(digits_from source) noexcept;
+  bool round_whole_number() noexcept;
+  void load() noexcept;
+  void add_term(const limb* significand, int scale, bool subtract, int used) noexcept;
+  bool fraction_is_zero() const noexcept { return low_ == high_; }
+  dropped_part dropped() const noexcept;
+  bool integer_is_odd() const noexcept;
+  bool rounds_up_here(bool odd) const noexcept {
+    return detail::rounds_up(mode_, parts_.negative, dropped(), odd);
+  }
+  long long exact_decimals() const noexcept;
+  limb next_block(int digits) noexcept;
+  void generate(char* out, int count) noexcept;
+  bool round_cached() noexcept;
+  bool scan_for_carry() noexcept;
+  void make_integer_digits(bool carry) noexcept;
+
+  binary_parts parts_;
+  int decimals_;
+  rounding mode_;
+  int handed_out_ = 0;  // decimals handed out so far
+  plan plan_ = plan::generated;
+  bool round_up_ = false;
+  int carry_digit_ = -1;  // plan::carried: the decimal that takes the carry, -1 for none
+
+  // The value as a binary fixed-point number: limbs_[0, fraction_size_) hold the fraction
+  // (least significant first, the point after the top limb), limbs_[fraction_size_, ...) the
+  // integer part. Only fraction limbs in [low_, high_) may be non-zero.
+  limb limbs_[limb_count];
+  int fraction_size_ = 0;
+  int low_ = 0;
+  int high_ = 0;
+  int integer_limb_count_ = 0;
+
+  char integer_[integer_capacity];
+  int integer_begin_ = integer_capacity;
+  char cache_[cache_size];
+
+  // plan::decimal: the rounded decimal's digits below the point, which follow
+  // decimal_fraction_offset_ zeros; then zeros.
+  char decimal_fraction_[decimal_capacity + 1];
+  int decimal_fraction_size_ = 0;
+  long long decimal_fraction_offset_ = 0;
+};
+
+// The callback through which the compiled library hands a fixed_decimal to the caller's code.
+using fixed_decimal_use = void (*)(void*, fixed_decimal&);
+
+template <class Use>
+void call_with(void* context, fixed_decimal& number) {
+  (*static_cast<Use*>(context))(number);
+}
+
+// Builds a fixed_decimal of the exact digits of a value read into parts and calls use(context,
+// it): for a value that the short path has refused (`short_path_tried`: it is not tried again).
+// Compiled in the library, so that its large state lives in a frame of its own, taken only when
+// the short path cannot serve.
+FIXFMT_API void with_fixed_decimal(const binary_parts& parts, int decimals, rounding mode,
+                                   bool short_path_tried, fixed_decimal_use use, void* context);
+
+// The same for a shortest decimal, already rounded at `decimals` by `mode`.
+FIXFMT_API void with_fixed_decimal(const decimal_digits& number, int decimals, rounding mode,
+                                   fixed_decimal_use use, void* context);
+
+template <class Use>
+void with_fixed_decimal(const binary_parts& parts, int decimals, rounding mode,
+                        bool short_path_tried, Use& use) {
+  with_fixed_decimal(parts, decimals, mode, short_path_tried, call_with<Use>, &use);
+}
+
+// What round_shortest did: the rounded shortest decimal is in `out`; it was handed to use() as
+// a fixed_decimal, being too long for a word_decimal; or there is no shortest decimal at all (a
+// double-double that no decimal converts to, or a hand-made source), so that the value is rounded
+// from its exact digits.
+enum class shortest_fit { fits, handed, none };
+
+// Rounds the shortest decimal of `value` in the format that `source` names (not exact) at
+// `decimals` places by `mode`: into `out` when it fits, else into a fixed_decimal made from that
+// decimal and handed to use(context, it), so that nothing is worked out twice.
+FIXFMT_API shortest_fit round_shortest(const long double& value, int decimals, rounding mode,
+                                       digits_from source, word_decimal& out, fixed_decimal_use use,
+                                       void* context);
+
+// Calls use(digits) with the digits of `value` (finite) rounded by `mode` at `decimals` places (0
+// or more) from `source`: a word_decimal, a few words on the stack, when the value fits one,
+// else a fixed_decimal. Both offer negative(), decimals(), integer_size() and the digits. Each
+// path is tried once: what one has refused, the next does not try again.
+//
+// A rule or a source outside its enumeration stands for half_up, or the exact value; a source that
+// names a format the value is not of (a float's, for a value that no float holds) rounds the exact
+// value too.
+template <class Use>
+void with_rounded_digits(const long double& value, int decimals, rounding mode, digits_from source,
+                         Use&& use) {
+  mode = rule_or_default(mode);
+  source = source_or_exact(source);
+  const binary_parts parts = binary_parts_of(value);
+  word_parts word{};
+  const bool in_words = word_parts_of(parts, word);
+  word_decimal quick;
+  if (in_words && quick.round(word, decimals, mode, source)) {
+    use(quick);
+    return;
+  }
+  if (source != digits_from::exact) {
+    const shortest_fit fit =
+        round_shortest(value, decimals, mode, source, quick, call_with<std::decay_t<Use>>, &use);
+    if (fit == shortest_fit::fits) {
+      use(quick);
+    }
+    if (fit != shortest_fit::none) {
+      return;
+    }
+  }
+  // The short path was tried for the exact digits only if the source was exact from the start.
+  with_fixed_decimal(parts, decimals, mode, in_words && source == digits_from::exact, use);
+}
+
+// The same for a double, read from its own bits.
+template <class Use>
+void with_rounded_digits(double value, int decimals, rounding mode, Use&& use) {
+  mode = rule_or_default(mode);
+  word_decimal quick;
+  if (quick.round(word_parts_of(value), decimals, mode)) {
+    use(quick);
+  } else {
+    with_fixed_decimal(binary_parts_of(value), decimals, mode, true, use);  // from its bits
+  }
+}
+
+}  // namespace detail
+}  // namespace fixfmt
+
+#endif  // FIXFMT_FORMAT_ENGINE_FIXED_DECIMAL_H

@@ -1,0 +1,91 @@
+// The one decision that each rounding rule makes at the last decimal written.
+#ifndef FIXFMT_FORMAT_ENGINE_ROUNDING_H
+#define FIXFMT_FORMAT_ENGINE_ROUNDING_H
+
+#include "../rounding"
+
+#include <iterator>
+
+namespace fixfmt {
+namespace detail {
+
+// Whether `rule` is one of the rules. The switch has no default, so that -Wswitch names a rule
+// that is missing here.
+constexpr bool is_rule(rounding rule) noexcept {
+  switch (rule) {
+    case rounding::half_up:
+    case rounding::half_even:
+    case rounding::half_down:
+    case rounding::toward_zero:
+    case rounding::away_from_zero:
+    case rounding::ceiling:
+    case rounding::floor:
+    case rounding::half_ceiling:
+    case rounding::half_floor:
+      return true;
+  }
+  return false;
+}
+
+// The rule that a value outside the enumeration (a record's member set by hand, say) stands for:
+// the default, half_up. (The rules are numbered from 0 without gaps, as checked below.)
+constexpr rounding rule_or_default(rounding rule) noexcept {
+  return static_cast<unsigned>(rule) < std::size(rounding_rules) ? rule : rounding::half_up;
+}
+
+// The same for what rounding starts from: a value outside the enumeration is the exact value.
+constexpr digits_from source_or_exact(digits_from source) noexcept {
+  return source <= digits_from::shortest_long_double ? source : digits_from::exact;
+}
+
+// rounding_rules holds every rule, in order, and nothing after them is a rule.
+constexpr bool lists_every_rule() noexcept {
+  int index = 0;
+  for (const rounding rule : rounding_rules) {
+    if (static_cast<int>(rule) != index++) {
+      return false;
+    }
+  }
+  return !is_rule(static_cast<rounding>(index));
+}
+static_assert(lists_every_rule(), "rounding_rules must list every rule of the enumeration");
+
+// Whether the rule rounds to the nearest, so that only a rest of one half can be a boundary.
+constexpr bool rounds_to_nearest(rounding mode) noexcept {
+  return mode == rounding::half_up || mode == rounding::half_even || mode == rounding::half_down ||
+         mode == rounding::half_ceiling || mode == rounding::half_floor;
+}
+
+// What is left past the last decimal written, as a fraction of one unit of that decimal.
+enum class dropped_part { zero, below_half, half, above_half };
+
+// Whether the magnitude goes up by one unit of the last decimal. `odd` is whether that last digit
+// (or, with no decimals, the integer part) is odd.
+constexpr bool rounds_up(rounding mode, bool negative, dropped_part rest, bool odd) noexcept {
+  switch (mode) {
+    case rounding::half_up:
+      return rest >= dropped_part::half;
+    case rounding::half_even:
+      return rest > dropped_part::half || (rest == dropped_part::half && odd);
+    case rounding::half_down:
+      return rest > dropped_part::half;
+    case rounding::toward_zero:
+      return false;
+    case rounding::away_from_zero:
+      return rest != dropped_part::zero;
+    case rounding::ceiling:
+      return rest != dropped_part::zero && !negative;
+    case rounding::floor:
+      return rest != dropped_part::zero && negative;
+    case rounding::half_ceiling:
+      return rest > dropped_part::half || (rest == dropped_part::half && !negative);
+    case rounding::half_floor:
+      return rest > dropped_part::half || (rest == dropped_part::half && negative);
+  }
+  return rest >= dropped_part::half;
+}
+
+}  // namespace detail
+}  // namespace fixfmt
+
+#endif  // FIXFMT_FORMAT_ENGINE_ROUNDING_H

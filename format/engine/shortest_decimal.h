@@ -1,0 +1,25 @@
+// The shortest decimal that reads back as a value in its own format, rounding to nearest: the
+// fewest significant digits, and among those the digits nearest to the value.
+#ifndef FIXFMT_FORMAT_ENGINE_SHORTEST_DECIMAL_H
+#define FIXFMT_FORMAT_ENGINE_SHORTEST_DECIMAL_H
+
+#include "../rounding"
+#include "decimal_digits.h"
+#include "../detail/export.h"
+
+namespace fixfmt {
+namespace detail {
+
+// The shortest decimal of the finite `value` (of the format that `format` names, widened to long
+// double), zero included (count 0), independent of the floating-point rounding mode. Returns
+// false, with no digits, when there is none: a value that is not of that format (a source set by
+// hand), or a double-double that no decimal converts to (two doubles far apart, or a pair whose
+// high double is not the value rounded to a double). Exported from a shared fixfmt for the tests,
+// which check the digits themselves.
+FIXFMT_API bool shortest_decimal(const long double& value, digits_from format,
+                                 decimal_digits& out) noexcept;
+
+}  // namespace detail
+}  // namespace fixfmt
+
+#endif  // FIXFMT_FORMAT_ENGINE_SHORTEST_DECIMAL_H

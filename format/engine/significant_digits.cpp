@@ -1,0 +1,142 @@
+// A long double rounded to a count of significant digits, from the exact digit source: the digits
+// are cut off a few places past the last significant one kept, and the value's count of binary
+// places tells whether anything lies beyond them.
+#include <format/engine/binary_parts.h>
+#include <format/engine/decimal_digits.h>
+#include <format/engine/fixed_decimal.h>
+
+#include <algorithm>
+#include <string_view>
+
+namespace fixfmt {
+namespace detail {
+namespace {
+
+// The leading significant digits of a number's decimal expansion, fed to it in order, and what
+// the digits past them are worth.
+class significant_digits {
+ public:
+  significant_digits(decimal_digits& out, int precision) noexcept
+      : out_(out), precision_(precision) {
+    out_.count = 0;
+    out_.exponent = 0;
+  }
+
+  // `position` is the place value (as an exponent of ten) of the first digit of `chunk`.
+  void take(std::string_view chunk, int position) noexcept {
+    for (const char c : chunk) {
+      if (seen_ == 0 && c == '0') {
+        --position;
+        continue;  // a leading zero
+      }
+      if (seen_ == 0) {
+        out_.exponent = position;
+      }
+      if (seen_ < precision_) {
+        out_.digits[out_.count++] = c;
+      } else if (seen_ == precision_) {
+        first_past_ = c;
+      } else if (c != '0') {
+        nonzero_past_ = true;
+      }
+      ++seen_;
+      --position;
+    }
+  }
+
+  // What the digits past the kept ones are worth, as a fraction of one unit of the last kept
+  // digit; `beyond` is whether the value has non-zero digits past the last one fed. At least one
+  // digit past the kept ones must have been fed.
+  dropped_part dropped(bool beyond) const noexcept {
+    return dropped_of_digits(first_past_, nonzero_past_ || beyond);
+  }
+
+ private:
+  decimal_digits& out_;
+  int precision_;
+  int seen_ = 0;
+  char first_past_ = '0';
+  bool nonzero_past_ = false;
+};
+
+// A lower bound of the decimal exponent of a non-zero value, two or three below it, so that at
+// least two digits past the last significant one kept are generated.
+int decimal_exponent_below(const binary_parts& parts) noexcept {
+  // 2^(binary - 1) <= |value| < 2^binary, from the high part's top bit (a double-double's low
+  // part may take the value below that power: the bound is then one lower still).
+  int binary = parts.scale;
+  for (int i = significand_limbs - 1; i >= 0; --i) {
+    if (limb top = parts.significand[i]; top != 0) {
+      binary += limb_bits * i;
+      for (; top != 0; top >>= 1) {
+        ++binary;
+      }
+      break;
+    }
+  }
+  binary -= parts.low_subtract ? 1 : 0;
+  // floor((binary - 1) * log10(2)) from 30103 / 100000, which exceeds log10(2) by less than
+  // 4.4e-9: for |binary| below 17000 (every format's range) the product is off by less than
+  // 7.5e-5, so its floor is the true one, or one above it only when the true product lies that
+  // close below an integer. The 2 taken off covers that, and leaves at least one more digit
+  // than needed. The product stays below 17000 * 30103 < 2^31.
+  const long long scaled = static_cast<long long>(binary - 1) * 30103;
+  const long long floor = scaled >= 0 ? scaled / 100000 : -((-scaled + 99999) / 100000);
+  return static_cast<int>(floor) - 2;
+}
+
+// The place of the lowest set bit of significand * 2^scale (a non-zero significand).
+int lowest_set_bit(const limb* significand, int scale) noexcept {
+  int place = scale;
+  for (int i = 0; i < significand_limbs; ++i, place += limb_bits) {
+    if (limb bits = significand[i]; bits != 0) {
+      for (; (bits & 1) == 0; bits >>= 1) {
+        ++place;
+      }
+      return place;
+    }
+  }
+  return place;
+}
+
+// The count of binary places of a non-zero `value`, which is also the count of its decimals. A
+// double-double's low double, when it has one, holds its lowest bit.
+int binary_places(const binary_parts& parts) noexcept {
+  const int lowest = parts.has_low() ? lowest_set_bit(parts.low_significand, parts.low_scale)
+                                     : lowest_set_bit(parts.significand, parts.scale);
+  return lowest < 0 ? -lowest : 0;
+}
+
+}  // namespace
+
+dropped_part round_significant(const long double& value, int precision, rounding mode,
+                               decimal_digits& out) noexcept {
+  const binary_parts parts = binary_parts_of(value);
+  out.negative = parts.negative;
+  // Enough decimals for `precision` digits, and a few more.
+  const int decimals = std::max(0, precision - 1 - decimal_exponent_below(parts));
+  fixed_decimal number(value, decimals, rounding::toward_zero);
+  significant_digits result(out, precision);
+  const std::string_view integer = number.integer_digits();
+  if (integer != "0") {
+    result.take(integer, static_cast<int>(integer.size()) - 1);
+  }
+  char chunk[256];
+  for (int position = -1;;) {
+    const std::size_t n = number.next_decimals(chunk, sizeof chunk);
+    if (n == 0) {
+      break;
+    }
+    result.take(std::string_view(chunk, n), position);
+    position -= static_cast<int>(n);
+  }
+  const dropped_part rest = result.dropped(binary_places(parts) > decimals);
+  const bool odd = (out.digits[out.count - 1] - '0') % 2 != 0;
+  if (rounds_up(mode, out.negative, rest, odd)) {
+    raise_last_digit(out);
+  }
+  return rest;
+}
+
+}  // namespace detail
+}  // namespace fixfmt

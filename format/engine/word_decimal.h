@@ -1,0 +1,332 @@
+// The digit engine's common case, in a few words of state: a value whose integer part fits one
+// 64-bit word and whose binary fraction fits two, rounded at any count of decimals. What it cannot
+// take, fixed_decimal does.
+#ifndef FIXFMT_FORMAT_ENGINE_WORD_DECIMAL_H
+#define FIXFMT_FORMAT_ENGINE_WORD_DECIMAL_H
+
+#include "../rounding"
+#include "binary_parts.h"
+#include "decimal_digits.h"
+#include "digit_text.h"
+#include "../detail/inline.h"
+#include "rounding.h"
+#include "wide_multiply.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace fixfmt {
+namespace detail {
+
+// A finite value as sign and significand * 2^scale, the significand in one word.
+struct word_parts {
+  std::uint64_t significand;
+  int scale;
+  bool negative;
+};
+
+// A double's parts, straight from its bits (no widening to long double).
+inline word_parts word_parts_of(double value) noexcept {
+  static_assert(std::numeric_limits<double>::is_iec559, "double is IEEE binary64");
+  limb significand[2] = {};
+  word_parts parts{};
+  double_significand(value, significand, parts.scale);
+  parts.significand = std::uint64_t{significand[1]} << limb_bits | significand[0];
+  parts.negative = is_negative(value);
+  return parts;
+}
+
+// A long double's parts, when its significand fits one word: not a double-double whose low
+// double counts, nor a binary128 value with bits in its low limbs.
+inline bool word_parts_of(const binary_parts& parts, word_parts& out) noexcept {
+  if (parts.has_low()) {
+    return false;
+  }
+  for (int i = 0; i + 2 < significand_limbs; ++i) {
+    if (parts.significand[i] != 0) {
+      return false;
+    }
+  }
+  out.significand = std::uint64_t{parts.significand[significand_limbs - 1]} << limb_bits |
+                    parts.significand[significand_limbs - 2];
+  out.scale = parts.scale + limb_bits * (significand_limbs - 2);
+  out.negative = parts.negative;
+  return true;
+}
+
+inline bool word_parts_of(const long double& value, word_parts& out) noexcept {
+  return word_parts_of(binary_parts_of(value), out);
+}
+
+// The shortest decimal of a value lies within half a unit in the last place of the value's own
+// format (of a float or double widened to long double, the float's or double's). Returns that
+// half unit's binary exponent (for zero, one far below any unit: zero is its own shortest decimal).
+inline int shortest_window_exponent(const word_parts& parts, digits_from source) noexcept {
+  int digits = std::numeric_limits<long double>::digits;
+  int lowest = lowest_scale;  // the exponent of the smallest subnormal
+  if (source == digits_from::shortest_float) {
+    digits = std::numeric_limits<float>::digits;
+    lowest = std::numeric_limits<float>::min_exponent - digits;
+  } else if (source == digits_from::shortest_double) {
+    digits = std::numeric_limits<double>::digits;
+    lowest = std::numeric_limits<double>::min_exponent - digits;
+  }
+  const int top = parts.scale + bit_length(parts.significand) - 1;
+  return std::max(top - (digits - 1), lowest) - 1;
+}
+
+// The value's digits, rounded: the integer part as one word, the decimals as up to seven words of
+// nineteen digits each (a fraction of 128 bits has at most 128 decimals), then zeros.
+class word_decimal {
+ public:
+  static constexpr int block_digits = word_decimals;
+  static constexpr int max_blocks = (128 + block_digits - 1) / block_digits;
+  static constexpr int max_integer_digits = 20;
+
+  // Rounds `parts` at `decimals` places (0 or more) by `mode`, from the exact binary value, or,
+  // for another source, where that rounds as the value's shortest decimal does. Returns false,
+  // leaving the value to fixed_decimal, when it does not fit or may round otherwise.
+  bool round(const word_parts& parts, int decimals, rounding mode,
+             digits_from source = digits_from::exact) noexcept;
+
+  // Takes the digits of `number`, already rounded at `decimals` places. Returns false when they do
+  // not fit.
+  bool take_decimal(const decimal_digits& number, int decimals) noexcept;
+
+  bool negative() const noexcept { return negative_; }
+  int decimals() const noexcept { return decimals_; }
+
+  // The integer part's digits, without sign or leading zeros (one digit for zero).
+  int integer_size() const noexcept { return integer_size_; }
+  void put_integer(char* out) const noexcept { put_digits(out, integer_size_, integer_); }
+
+  // The decimals: block_count() blocks, of block_digits digits but the last, then zeros.
+  int block_count() const noexcept { return block_count_; }
+  int block_size(int block) const noexcept {
+    return block + 1 < block_count_ ? block_digits : last_block_size_;
+  }
+  void put_block(char* out, int block) const noexcept {
+    put_digits(out, block_size(block), blocks_[block]);
+  }
+  long long trailing_zeros() const noexcept {
+    const long long in_blocks =
+        block_count_ == 0 ? 0 : (block_count_ - 1LL) * block_digits + last_block_size_;
+    return decimals_ - in_blocks;
+  }
+
+ private:
+  static constexpr std::uint64_t half = std::uint64_t{1} << 63;
+
+  // A non-zero rest past the last decimal, (high, low) / 2^128 of one unit of it, against one half.
+  static constexpr dropped_part dropped_of(std::uint64_t high, std::uint64_t low) noexcept {
+    return high < half                ? dropped_part::below_half
+           : high == half && low == 0 ? dropped_part::half
+                                      : dropped_part::above_half;
+  }
+  static bool split_at_point(std::uint64_t significand, int scale, std::uint64_t& integer,
+                             std::uint64_t& high, std::uint64_t& low) noexcept;
+  void round_one_block(const word_parts& parts, rounding mode) noexcept;
+  bool round_tiny(const word_parts& parts, rounding mode) noexcept;
+  bool clear_of_boundaries(std::uint64_t rest, rounding mode, int window_exponent) const noexcept;
+  void generate(std::uint64_t& high, std::uint64_t& low) noexcept;
+  void raise() noexcept;
+
+  std::uint64_t integer_ = 0;
+  std::uint64_t blocks_[max_blocks];
+  int block_count_ = 0;
+  int last_block_size_ = 0;
+  int decimals_ = 0;
+  int integer_size_ = 1;
+  bool negative_ = false;
+};
+
+// Splits significand * 2^scale into its integer part and its fraction (high, low) / 2^128.
+// Returns false when the integer part is 2^64 or more, or the fraction has bits below 2^-128.
+inline bool word_decimal::split_at_point(std::uint64_t significand, int scale,
+                                         std::uint64_t& integer, std::uint64_t& high,
+                                         std::uint64_t& low) noexcept {
+  integer = high = low = 0;
+  if (significand == 0) {
+    return true;
+  }
+  if (scale < -128 && scale >= -191 && significand % (std::uint64_t{1} << (-128 - scale)) == 0) {
+    significand >>= -128 - scale;  // drops only zeros
+    scale = -128;
+  }
+  if (scale >= 0) {
+    if (scale >= 64 || (scale > 0 && (significand >> (64 - scale)) != 0)) {
+      return false;
+    }
+    integer = significand << scale;
+  } else if (scale > -64) {
+    integer = significand >> -scale;
+    high = significand << (64 + scale);
+  } else if (scale == -64) {
+    high = significand;
+  } else if (scale > -128) {
+    high = significand >> (-64 - scale);
+    low = significand << (128 + scale);
+  } else if (scale == -128) {
+    low = significand;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+FIXFMT_INLINE bool word_decimal::round(const word_parts& parts, int decimals, rounding mode,
+                                       digits_from source) noexcept {
+  negative_ = parts.negative;
+  decimals_ = decimals;
+  block_count_ = 0;
+  last_block_size_ = 0;
+  const bool exact = source == digits_from::exact;
+  if (exact && decimals <= block_digits && parts.scale < 0 && parts.scale > -64) {
+    round_one_block(parts, mode);
+    return true;
+  }
+  // Direct answers, before any splitting: zero, and a value too small to show at this count of
+  // decimals (below half a unit of the last one), whatever its exponent. Both hold as written too:
+  // zero is its own shortest decimal, and a tiny value's shortest decimal is not zero and lies
+  // below the next power of two, where round_tiny's bound already stands.
+  if (parts.significand == 0) {
+    integer_ = 0;
+    integer_size_ = 1;
+    return true;
+  }
+  if (parts.scale <= -64 && round_tiny(parts, mode)) {
+    return true;
+  }
+  if (!exact && decimals_ > block_digits) {
+    return false;  // the boundary check takes one block
+  }
+  std::uint64_t high = 0;
+  std::uint64_t low = 0;
+  if (!split_at_point(parts.significand, parts.scale, integer_, high, low)) {
+    return false;  // too small to show was answered above
+  }
+  generate(high, low);
+  // What is left past the last decimal, as a fraction (high, low) of one unit of it; none when
+  // the fraction ended before it.
+  const bool dropped = trailing_zeros() == 0 && (high | low) != 0;
+  const dropped_part rest = dropped ? dropped_of(high, low) : dropped_part::zero;
+  if (!exact && !clear_of_boundaries(high, mode, shortest_window_exponent(parts, source))) {
+    return false;
+  }
+  const bool odd =
+      ((decimals_ > 0 && block_count_ > 0 ? blocks_[block_count_ - 1] : integer_) & 1) != 0;
+  if (dropped && rounds_up(mode, negative_, rest, odd)) {
+    raise();
+  }
+  integer_size_ = digit_count(integer_);
+  return true;
+}
+
+// The commonest case, in one multiply: a fraction of one word, at most one block of decimals.
+FIXFMT_INLINE void word_decimal::round_one_block(const word_parts& parts, rounding mode) noexcept {
+  integer_ = parts.significand >> -parts.scale;
+  const std::uint64_t fraction = parts.significand << (64 + parts.scale);
+  const std::uint64_t scale = powers_of_ten[decimals_];
+  const wide_product scaled = multiply(fraction, scale);  // kept digits, and the rest
+  std::uint64_t kept = scaled.high;
+  if (scaled.low != 0) {
+    const dropped_part rest = dropped_of(scaled.low, 0);
+    const bool odd = ((decimals_ > 0 ? kept : integer_) & 1) != 0;
+    if (rounds_up(mode, negative_, rest, odd) && ++kept == scale) {
+      kept = 0;
+      ++integer_;
+    }
+  }
+  blocks_[0] = kept;
+  block_count_ = decimals_ > 0 ? 1 : 0;
+  last_block_size_ = decimals_;
+  integer_size_ = digit_count(integer_);
+}
+
+// Writes the fraction's decimals into blocks, up to decimals_ of them or until it is used up.
+inline void word_decimal::generate(std::uint64_t& high, std::uint64_t& low) noexcept {
+  for (int left = decimals_; left > 0 && (high | low) != 0;) {
+    const int count = std::min(left, block_digits);
+    const std::uint64_t scale = powers_of_ten[count];
+    // (high, low) * 10^count: the part above the point is the block, the rest the new fraction.
+    const wide_product upper = multiply(high, scale);
+    std::uint64_t carry = 0;
+    if (low != 0) {
+      const wide_product lower = multiply(low, scale);
+      low = lower.low;
+      high = upper.low + lower.high;
+      carry = high < upper.low ? 1 : 0;
+    } else {
+      high = upper.low;
+    }
+    blocks_[block_count_++] = upper.high + carry;
+    last_block_size_ = count;
+    left -= count;
+  }
+}
+
+// Adds one unit of the last decimal, with the carry into the integer part (which has room for
+// it: a value with a fraction lies below 2^63).
+inline void word_decimal::raise() noexcept {
+  for (int i = block_count_ - 1; i >= 0; --i) {
+    if (++blocks_[i] < powers_of_ten[block_size(i)]) {
+      return;
+    }
+    blocks_[i] = 0;
+  }
+  ++integer_;
+}
+
+// A value below half a unit of the last decimal, too small for two words of fraction: it rounds
+// to zero, or up to one unit of the last decimal. Taken for up to max_blocks blocks of decimals.
+inline bool word_decimal::round_tiny(const word_parts& parts, rounding mode) noexcept {
+  // |value| < 2^(scale + bits) <= 2^(-1 - ceil(10 * decimals / 3)) < 10^-decimals / 2.
+  const long long top = static_cast<long long>(parts.scale) + bit_length(parts.significand);
+  const long long bound = -1 - (10LL * decimals_ + 2) / 3;
+  if (top > bound || decimals_ > max_blocks * block_digits || parts.scale >= 0) {
+    return false;
+  }
+  integer_ = 0;
+  if (rounds_up(mode, negative_, dropped_part::below_half, false)) {
+    const int blocks = (decimals_ + block_digits - 1) / block_digits;
+    std::fill(blocks_, blocks_ + blocks, std::uint64_t{0});
+    block_count_ = blocks;
+    last_block_size_ = decimals_ - (blocks - 1) * block_digits;
+    raise();
+  }
+  integer_size_ = digit_count(integer_);
+  return true;
+}
+
+// Whether every value within 2^window_exponent of the exact one rounds as it does at decimals_
+// places (at most block_digits): `rest` is the top word of what the exact value has past the last
+// decimal, as a fraction of 2^64 of one unit of it. Only a rounding boundary within that distance
+// can part them: half a unit for the rules to the nearest, a whole unit for the others.
+inline bool word_decimal::clear_of_boundaries(std::uint64_t rest, rounding mode,
+                                              int window_exponent) const noexcept {
+  // The window in the same units: 10^decimals * 2^(window_exponent + 64), rounded up, and one
+  // more for the rest's bits below its top word.
+  const std::uint64_t scale = powers_of_ten[decimals_];
+  const int shift = window_exponent + 64;
+  std::uint64_t window = 0;
+  if (shift >= 0) {
+    if (shift >= 63 || scale > (~std::uint64_t{0} >> (shift + 1))) {
+      return false;  // as wide as half a unit, or wider
+    }
+    window = (scale << shift) + 1;
+  } else {
+    window = (-shift >= 64 ? 0 : scale >> -shift) + 2;
+  }
+  if (rounds_to_nearest(mode)) {
+    const std::uint64_t from_half = rest > half ? rest - half : half - rest;
+    return from_half > window;
+  }
+  return rest > window && ~rest > window;  // 2^64 - rest > window
+}
+
+}  // namespace detail
+}  // namespace fixfmt
+
+#endif  // FIXFMT_FORMAT_ENGINE_WORD_DECIMAL_H

@@ -1,0 +1,19 @@
+// The formatters' L option, for char and wchar_t.
+#include <format/fronts/locale_record_text.h>
+#include <format/fronts/locale_text.h>
+
+namespace fixfmt {
+namespace detail {
+
+void locale_record_text(const fixed_field& field, const std::locale& locale, char plus,
+                        std::string& out) {
+  out = locale_text<char>(field, locale, plus);
+}
+
+void locale_record_text(const fixed_field& field, const std::locale& locale, char plus,
+                        std::wstring& out) {
+  out = locale_text<wchar_t>(field, locale, plus);
+}
+
+}  // namespace detail
+}  // namespace fixfmt

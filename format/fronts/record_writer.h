@@ -1,0 +1,78 @@
+// A record's whole field through a sink, in a given style: what a stream with that style writes
+// for it. The buffer and string forms use the classic style; the formatters' `L` option a
+// locale's point and grouping.
+#ifndef FIXFMT_FORMAT_FRONTS_RECORD_WRITER_H
+#define FIXFMT_FORMAT_FRONTS_RECORD_WRITER_H
+
+#include "../fixed_field"
+#include "../layout/field_layout.h"
+#include "../engine/fixed_decimal.h"
+#include "../engine/general_notation.h"
+#include "../detail/inline.h"
+#include "../layout/non_finite_text.h"
+
+#include <cmath>
+#include <string_view>
+
+namespace fixfmt {
+namespace detail {
+
+// The stream's own conversion of a value ("%g" text, six significant digits), with its sign or
+// the style's, and the style's point and grouping where the stream's number output puts them:
+// the digits before the point are grouped, and a number in scientific notation without a point
+// ("1e+22") is not.
+template <class Sink, class CharT>
+void write_general(Sink& sink, std::string_view text, const field_style<CharT>& style) {
+  if (!text.empty() && text[0] == '-') {
+    sink.put(CharT('-'));
+    text.remove_prefix(1);
+  } else if (style.plus != '\0') {
+    sink.put(static_cast<CharT>(style.plus));
+  }
+  const std::size_t point = text.find('.');
+  const bool scientific = text.find('e') != std::string_view::npos;
+  const std::size_t whole = point != std::string_view::npos ? point : scientific ? 0 : text.size();
+  put_integer_digits(sink, text.substr(0, whole), style);
+  if (point != std::string_view::npos) {
+    sink.put(style.point);
+    sink.put_ascii(text.substr(point + 1));
+  } else {
+    sink.put_ascii(text.substr(whole));
+  }
+}
+
+// Writes a rounded number in `style`, its integer part padded to `width`: merged into the engine's
+// call where the compiler allows, so that what the style holds is known there.
+template <class Sink, class CharT>
+struct styled_number {
+  Sink& sink;
+  const field_style<CharT>& style;
+  long long width;
+
+  template <class Number>
+  FIXFMT_INLINE void operator()(Number& number) const {
+    write_field(sink, number, style, width);
+  }
+};
+
+// Writes `field` as a stream in `style` would, with the stream's default precision and without
+// a width of the caller's.
+template <class Sink, class CharT>
+void write_record(Sink& sink, const fixed_field& field, const field_style<CharT>& style) {
+  const long long own = own_integer_width(field.decimals, field.int_width);
+  if (!is_finite(field.value)) {
+    const non_finite_text text = c_library_text(field.value, false);
+    write_non_finite(sink, text.view(), style,
+                     non_finite_width(field.decimals, field.int_width, own));
+  } else if (field.decimals < 0 && field.int_width < 0) {
+    write_general(sink, general_notation(field.value).view(), style);
+  } else {
+    with_rounded_digits(field.value, decimal_places(field.decimals), field.mode, field.source,
+                        styled_number<Sink, CharT>{sink, style, own});
+  }
+}
+
+}  // namespace detail
+}  // namespace fixfmt
+
+#endif  // FIXFMT_FORMAT_FRONTS_RECORD_WRITER_H

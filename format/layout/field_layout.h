@@ -1,0 +1,249 @@
+// The layout of a field around its digits: sign, padding, digit grouping, point and decimals,
+// written through any sink (a stream buffer, a character range).
+#ifndef FIXFMT_FORMAT_LAYOUT_FIELD_LAYOUT_H
+#define FIXFMT_FORMAT_LAYOUT_FIELD_LAYOUT_H
+
+#include "digit_grouping.h"
+#include "../engine/fixed_decimal.h"
+#include "../detail/inline.h"
+#include "range_sink.h"
+#include "../engine/word_decimal.h"
+
+#include <cstddef>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace fixfmt {
+namespace detail {
+
+enum class adjustment { right, left, internal };
+
+// The width that a record with `decimals` and `int_width` gives its integer part itself: 0 for
+// none (no decimals requested, or no positive width).
+constexpr long long own_integer_width(int decimals, int int_width) noexcept {
+  return decimals >= 0 && int_width > 0 ? int_width : 0;
+}
+
+// The count of decimals written for a record that asks for `decimals`: six when it asks for none.
+constexpr int decimal_places(int decimals) noexcept {
+  return decimals < 0 ? 6 : decimals;
+}
+
+// The width in which a non-finite value is aligned, so that it lines up with the finite values
+// of the same record: the integer part's width `integer_width` (the record's own, or else the
+// caller's) with the point and the decimals, or 1 + decimals for a record whose integer part has
+// a width of 0. 0 for none.
+constexpr long long non_finite_width(int decimals, int int_width,
+                                     long long integer_width) noexcept {
+  const int places = decimal_places(decimals);
+  const long long tail = places > 0 ? 1LL + places : 0LL;
+  if (integer_width > 0) {
+    return add_counts(integer_width, tail);
+  }
+  return decimals >= 0 && int_width == 0 ? tail : 0;
+}
+
+// How the digits are dressed: what a stream's flags, fill and locale say, or plain defaults.
+template <class CharT>
+struct field_style {
+  CharT fill = CharT(' ');
+  adjustment adjust = adjustment::right;
+  char plus = '\0';        // the sign of a value that is not negative: '+' (showpos), ' ', or none
+  bool showpoint = false;  // a point even with no decimals
+  CharT point = CharT('.');
+  const digit_grouping<CharT>* grouping = nullptr;  // none: the integer digits are not grouped
+};
+
+// A sink takes characters in order: put(CharT), put_repeated(CharT, count), put_ascii(text) and
+// put_direct(count, write), where write(char* out) writes `count` ASCII characters (at most
+// max_direct) into the sink's own memory where it can; and it says failed() once it has dropped
+// anything. The layout checks a sink for these.
+static_assert(word_decimal::block_digits <= max_direct &&
+                  word_decimal::max_integer_digits <= max_direct,
+              "a word's digits go to a sink in one put_direct");
+
+using ascii_writer = void (*)(char*);
+
+template <class Sink, class CharT, class = void>
+struct is_sink : std::false_type {};
+
+template <class Sink, class CharT>
+struct is_sink<
+    Sink, CharT,
+    std::void_t<decltype(std::declval<Sink&>().put(CharT())),
+                decltype(std::declval<Sink&>().put_repeated(CharT(), 1LL)),
+                decltype(std::declval<Sink&>().put_ascii(std::string_view())),
+                decltype(std::declval<Sink&>().put_direct(std::size_t(), ascii_writer())),
+                decltype(static_cast<bool>(std::declval<const Sink&>().failed()))>>
+    : std::true_type {};
+
+// The integer digits, with the locale's separators where it groups them.
+template <class Sink, class CharT>
+void put_integer_digits(Sink& sink, std::string_view digits, const field_style<CharT>& style) {
+  if (style.grouping == nullptr) {
+    sink.put_ascii(digits);
+    return;
+  }
+  const auto size = static_cast<long long>(digits.size());
+  for (long long i = 0; i < size; ++i) {
+    sink.put(static_cast<CharT>(digits[static_cast<std::size_t>(i)]));
+    if (i + 1 < size && style.grouping->separator_at(size - 1 - i)) {
+      sink.put(style.grouping->separator);
+    }
+  }
+}
+
+// The integer digits of a rounded number, as the engine holds them: as text, or as a word.
+template <class Sink, class CharT>
+void put_integer(Sink& sink, const fixed_decimal& number, const field_style<CharT>& style) {
+  put_integer_digits(sink, number.integer_digits(), style);
+}
+
+template <class Sink, class CharT>
+FIXFMT_INLINE void put_integer(Sink& sink, const word_decimal& number,
+                               const field_style<CharT>& style) {
+  const auto size = static_cast<std::size_t>(number.integer_size());
+  if (style.grouping == nullptr) {
+    sink.put_direct(size, [&number](char* out) { number.put_integer(out); });
+    return;
+  }
+  char text[word_decimal::max_integer_digits];
+  number.put_integer(text);
+  put_integer_digits(sink, std::string_view(text, size), style);
+}
+
+// All decimals of `number`: at once when they were worked out on construction, else in chunks.
+template <class Sink, class CharT>
+void put_decimals(Sink& sink, fixed_decimal& number, CharT) {
+  if (const std::string_view cached = number.cached_decimals(); !cached.empty()) {
+    sink.put_ascii(cached);
+    return;
+  }
+  char ascii[512];
+  while (!sink.failed()) {
+    const std::size_t n = number.next_decimals(ascii, sizeof ascii);
+    if (n == 0) {
+      break;
+    }
+    sink.put_ascii(std::string_view(ascii, n));
+  }
+}
+
+// The blocks of digits straight into the sink, then the zeros past them in one run.
+template <class Sink, class CharT>
+FIXFMT_INLINE void put_decimals(Sink& sink, const word_decimal& number, CharT) {
+  for (int block = 0; block < number.block_count(); ++block) {
+    sink.put_direct(static_cast<std::size_t>(number.block_size(block)),
+                    [&number, block](char* out) { number.put_block(out, block); });
+  }
+  sink.put_repeated(CharT('0'), number.trailing_zeros());
+}
+
+// A field's padding: what the integer part (or a non-finite value's text) lacks of its width. It
+// goes before the sign (right), between the sign and the rest (internal), or after everything
+// (left), so that it never splits digits from their decimals.
+template <class CharT>
+struct padding {
+  const field_style<CharT>& style;
+  long long count;
+
+  padding(const field_style<CharT>& field, long long length, long long width) noexcept
+      : style(field), count(width > length ? width - length : 0) {}
+
+  // The padding before the rest, with the sign ('\0' for none) in its place.
+  template <class Sink>
+  void put_start(Sink& sink, char sign) const {
+    if (style.adjust == adjustment::right) {
+      sink.put_repeated(style.fill, count);
+    }
+    if (sign != '\0') {
+      sink.put(static_cast<CharT>(sign));
+    }
+    if (style.adjust == adjustment::internal) {
+      sink.put_repeated(style.fill, count);
+    }
+  }
+
+  template <class Sink>
+  void put_end(Sink& sink) const {
+    if (style.adjust == adjustment::left) {
+      sink.put_repeated(style.fill, count);
+    }
+  }
+};
+
+// The decimals of a fixed_decimal straight into claimed memory, in one pass.
+inline void put_decimals(claimed_sink& sink, fixed_decimal& number, char) {
+  const auto count = static_cast<std::size_t>(number.decimals());
+  if (const std::string_view cached = number.cached_decimals(); !cached.empty()) {
+    sink.put_ascii(cached);
+    return;
+  }
+  sink.skip(number.next_decimals(sink.next(), count));
+}
+
+// The parts of a field in order: padding, sign, integer digits, point, decimals, padding.
+template <class Sink, class Number, class CharT>
+FIXFMT_INLINE void put_field(Sink& sink, Number& number, const field_style<CharT>& style, char sign,
+                             bool point, const padding<CharT>& pad) {
+  pad.put_start(sink, sign);
+  put_integer(sink, number, style);
+  if (point) {
+    sink.put(style.point);
+  }
+  if (number.decimals() > 0) {
+    put_decimals(sink, number, CharT());
+  }
+  pad.put_end(sink);
+}
+
+// Writes `number` (a word_decimal or a fixed_decimal) with its decimals. The sign and the integer
+// part (with the point, when showpoint asks for one and there are no decimals) are padded to
+// `width`. A sink of char that can hand out the whole field's memory at once (claim) is written
+// there directly.
+template <class Sink, class Number, class CharT>
+FIXFMT_INLINE void write_field(Sink& sink, Number& number, const field_style<CharT>& style,
+                               long long width) {
+  static_assert(is_sink<Sink, CharT>::value, "a sink has put, put_repeated, put_ascii and failed");
+  const int decimals = number.decimals();
+  const char sign = number.negative() ? '-' : style.plus;
+  const bool point_only = decimals == 0 && style.showpoint;
+  const auto size = static_cast<long long>(number.integer_size());
+  const long long separators = style.grouping != nullptr ? style.grouping->separators(size) : 0;
+  const long long length = (sign != '\0') + size + separators + point_only;
+  const padding<CharT> pad(style, length, width);
+  const bool point = decimals > 0 || point_only;
+  if constexpr (std::is_same_v<CharT, char>) {
+    // The padding comes from a width of up to streamsize's largest: the sum saturates, and a sink
+    // refuses to hand out that much.
+    const long long tail = decimals > 0 ? 1LL + decimals : 0LL;
+    const long long total = add_counts(add_counts(pad.count, length), tail);
+    if (char* const out = sink.claim(total)) {
+      claimed_sink direct(out);
+      put_field(direct, number, style, sign, point, pad);
+      return;
+    }
+  }
+  put_field(sink, number, style, sign, point, pad);
+}
+
+// Writes an infinity or NaN, `text` as the C library spells it ("inf", "-nan", "INF"), padded to
+// `width`; its sign, or the style's for a value that is not negative, counts as a number's does.
+template <class Sink, class CharT>
+void write_non_finite(Sink& sink, std::string_view text, const field_style<CharT>& style,
+                      long long width) {
+  static_assert(is_sink<Sink, CharT>::value, "a sink has put, put_repeated, put_ascii and failed");
+  const bool minus = !text.empty() && text[0] == '-';
+  const char sign = minus ? '-' : style.plus;
+  const std::string_view word = text.substr(minus ? 1 : 0);
+  const padding<CharT> pad(style, (sign != '\0') + static_cast<long long>(word.size()), width);
+  pad.put_start(sink, sign);
+  sink.put_ascii(word);
+  pad.put_end(sink);
+}
+
+}  // namespace detail
+}  // namespace fixfmt
+
+#endif  // FIXFMT_FORMAT_LAYOUT_FIELD_LAYOUT_H

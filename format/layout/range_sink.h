@@ -1,0 +1,195 @@
+// Sinks that write characters into memory: a caller's character range, or a string.
+#ifndef FIXFMT_FORMAT_LAYOUT_RANGE_SINK_H
+#define FIXFMT_FORMAT_LAYOUT_RANGE_SINK_H
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace fixfmt {
+namespace detail {
+
+// The most characters that a sink's put_direct is asked to take at once.
+constexpr std::size_t max_direct = 64;
+
+// The largest count of characters: a field's size saturates here, and no sink can hold it.
+constexpr long long max_count = std::numeric_limits<long long>::max();
+
+// a + b, for two counts of characters (0 or more), or max_count when the sum would pass it: a
+// stream's width may be as large as streamsize holds, and a field adds its sign, digits, point
+// and decimals to it.
+constexpr long long add_counts(long long a, long long b) noexcept {
+  return b > max_count - a ? max_count : a + b;
+}
+
+// Writes `count` copies of `c` at `out`: a run of up to sixteen (a field's padding, most often) in
+// two overlapping stores, or a few, a longer one by memset.
+inline void fill_chars(char* out, char c, std::size_t count) noexcept {
+  if (count > 16) {
+    std::memset(out, c, count);
+  } else if (count >= 4) {
+    const std::uint64_t run = 0x0101010101010101u * static_cast<unsigned char>(c);
+    if (count >= 8) {
+      std::memcpy(out, &run, 8);
+      std::memcpy(out + count - 8, &run, 8);
+    } else {
+      std::memcpy(out, &run, 4);
+      std::memcpy(out + count - 4, &run, 4);
+    }
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      out[i] = c;
+    }
+  }
+}
+
+// put_direct for a sink that cannot hand out char memory: the characters are written into a
+// small buffer first, then put as ASCII text.
+template <class Sink, class Write>
+void put_direct_as_text(Sink& sink, std::size_t count, Write write) {
+  char text[max_direct];
+  write(text);
+  sink.put_ascii(std::string_view(text, count));
+}
+
+// Writes into [first, last) and never past it: what does not fit is dropped, whole, and the sink
+// is failed from then on.
+class range_sink {
+ public:
+  range_sink(char* first, char* last) noexcept : next_(first), last_(last) {}
+
+  bool failed() const noexcept { return failed_; }
+  char* next() const noexcept { return next_; }
+
+  void put(char c) noexcept {
+    if (fits(1)) {
+      *next_++ = c;
+    }
+  }
+  void put_repeated(char c, long long count) noexcept {
+    if (count > 0 && fits(count)) {
+      fill_chars(next_, c, static_cast<std::size_t>(count));
+      next_ += count;
+    }
+  }
+  void put_ascii(std::string_view text) noexcept {
+    if (!text.empty() && fits(static_cast<long long>(text.size()))) {
+      std::memcpy(next_, text.data(), text.size());
+      next_ += text.size();
+    }
+  }
+  // `write` writes `count` characters straight into the range.
+  template <class Write>
+  void put_direct(std::size_t count, Write write) {
+    if (count > 0 && fits(static_cast<long long>(count))) {
+      write(next_);
+      next_ += count;
+    }
+  }
+
+  // The next `count` characters of the range, for the caller to fill, or null (and nothing
+  // taken) when they do not fit.
+  char* claim(long long count) noexcept {
+    if (failed_ || count < 0 || count > last_ - next_) {
+      return nullptr;
+    }
+    char* const claimed = next_;
+    next_ += count;
+    return claimed;
+  }
+
+ private:
+  bool fits(long long count) noexcept {
+    failed_ = failed_ || count > last_ - next_;
+    return !failed_;
+  }
+
+  char* next_;
+  char* last_;
+  bool failed_ = false;
+};
+
+// Writes into memory that a sink has handed out whole (claim), with no checks.
+class claimed_sink {
+ public:
+  explicit claimed_sink(char* out) noexcept : next_(out) {}
+
+  bool failed() const noexcept { return false; }
+  char* next() const noexcept { return next_; }
+  void skip(std::size_t count) noexcept { next_ += count; }
+
+  void put(char c) noexcept { *next_++ = c; }
+  void put_repeated(char c, long long count) noexcept {
+    if (count > 0) {
+      fill_chars(next_, c, static_cast<std::size_t>(count));
+      next_ += count;
+    }
+  }
+  void put_ascii(std::string_view text) noexcept {
+    if (!text.empty()) {
+      std::memcpy(next_, text.data(), text.size());
+      next_ += text.size();
+    }
+  }
+  template <class Write>
+  void put_direct(std::size_t count, Write write) {
+    write(next_);
+    next_ += count;
+  }
+
+ private:
+  char* next_;
+};
+
+// Appends to a string of any character type; ASCII text is widened.
+template <class CharT>
+class basic_string_sink {
+ public:
+  explicit basic_string_sink(std::basic_string<CharT>& out) noexcept : out_(out) {}
+
+  bool failed() const noexcept { return false; }
+  void put(CharT c) { out_.push_back(c); }
+  void put_repeated(CharT c, long long count) {
+    if (count > 0) {
+      out_.append(static_cast<std::size_t>(count), c);
+    }
+  }
+  void put_ascii(std::string_view text) { out_.append(text.begin(), text.end()); }
+  // `write` writes `count` (at most max_direct) ASCII characters, straight into the string when
+  // it holds char.
+  template <class Write>
+  void put_direct(std::size_t count, Write write) {
+    if constexpr (std::is_same_v<CharT, char>) {
+      if (char* const out = claim(static_cast<long long>(count))) {
+        write(out);
+        return;
+      }
+    }
+    put_direct_as_text(*this, count, write);  // widened, or failing as a string that is full
+  }
+
+  // `count` more characters at the end of a string of char, for the caller to fill; null for a
+  // count that no string holds, whose characters then go one run at a time (and fail there).
+  char* claim(long long count) {
+    static_assert(std::is_same_v<CharT, char>, "only a string of char hands out its memory");
+    const std::size_t size = out_.size();
+    if (count < 0 || static_cast<unsigned long long>(count) > out_.max_size() - size) {
+      return nullptr;
+    }
+    out_.resize(size + static_cast<std::size_t>(count));
+    return &out_[size];
+  }
+
+ private:
+  std::basic_string<CharT>& out_;
+};
+
+using string_sink = basic_string_sink<char>;
+
+}  // namespace detail
+}  // namespace fixfmt
+
+#endif  // FIXFMT_FORMAT_LAYOUT_RANGE_SINK_H

@@ -1,0 +1,120 @@
+// A small buffer in front of a stream buffer, so that a number goes out in one or a few writes.
+#ifndef FIXFMT_FORMAT_LAYOUT_STREAM_SINK_H
+#define FIXFMT_FORMAT_LAYOUT_STREAM_SINK_H
+
+#include "range_sink.h"
+
+#include <cstddef>
+#include <ios>
+#include <streambuf>
+#include <string_view>
+#include <type_traits>
+
+namespace fixfmt {
+namespace detail {
+
+// Collects characters and hands them to a stream buffer in large writes. After the first short
+// write it drops everything, as a failed stream's own insertions do. Nothing is written until
+// flush(), which the owner calls once at the end.
+template <class CharT, class Traits>
+class stream_sink {
+ public:
+  static constexpr std::size_t capacity = 512;
+  static_assert(max_direct <= capacity, "put_direct claims its characters in the buffer");
+
+  explicit stream_sink(std::basic_streambuf<CharT, Traits>* buffer) noexcept : buffer_(buffer) {}
+
+  bool failed() const noexcept { return failed_; }
+
+  void put(CharT c) {
+    if (size_ == capacity) {
+      flush();
+    }
+    data_[size_++] = c;
+  }
+
+  void put_repeated(CharT c, std::streamsize count) {
+    while (count > 0 && !failed_) {
+      const std::size_t n = room(static_cast<std::size_t>(count));
+      if constexpr (std::is_same_v<CharT, char>) {
+        fill_chars(data_ + size_, c, n);
+      } else {
+        Traits::assign(data_ + size_, n, c);
+      }
+      size_ += n;
+      count -= static_cast<std::streamsize>(n);
+    }
+  }
+
+  // ASCII text, such as digits, in the stream's character type.
+  void put_ascii(std::string_view text) {
+    while (!text.empty() && !failed_) {
+      const std::size_t n = room(text.size());
+      if constexpr (std::is_same_v<CharT, char>) {
+        Traits::copy(data_ + size_, text.data(), n);
+      } else {
+        for (std::size_t i = 0; i < n; ++i) {
+          data_[size_ + i] = static_cast<CharT>(text[i]);
+        }
+      }
+      size_ += n;
+      text.remove_prefix(n);
+    }
+  }
+
+  // `write` writes `count` (at most max_direct) ASCII characters, straight into the buffer when
+  // it holds char.
+  template <class Write>
+  void put_direct(std::size_t count, Write write) {
+    if constexpr (std::is_same_v<CharT, char>) {
+      write(claim(static_cast<long long>(count)));  // count <= max_direct < capacity
+    } else {
+      put_direct_as_text(*this, count, write);
+    }
+  }
+
+  // The next `count` characters of the buffer, for the caller to fill (a stream of char, and no
+  // more than the buffer holds), else null.
+  char* claim(long long count) {
+    if constexpr (std::is_same_v<CharT, char>) {
+      if (count >= 0 && count <= static_cast<long long>(capacity)) {
+        if (static_cast<long long>(capacity - size_) < count) {
+          flush();
+        }
+        char* const claimed = data_ + size_;
+        size_ += static_cast<std::size_t>(count);
+        return claimed;
+      }
+    }
+    return nullptr;
+  }
+
+  // Up to `count` characters of free space, flushing first if there is none.
+  std::size_t room(std::size_t count) {
+    if (size_ == capacity) {
+      flush();
+    }
+    return count < capacity - size_ ? count : capacity - size_;
+  }
+
+  // Returns false if any write fell short.
+  bool flush() {
+    if (size_ != 0 && !failed_) {
+      const auto n = static_cast<std::streamsize>(size_);
+      failed_ = buffer_->sputn(data_, n) != n;
+    }
+    size_ = 0;
+    return !failed_;
+  }
+
+ private:
+  std::basic_streambuf<CharT, Traits>* buffer_;
+  CharT data_[capacity];
+  std::size_t size_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace detail
+}  // namespace fixfmt
+
+#endif  // FIXFMT_FORMAT_LAYOUT_STREAM_SINK_H
