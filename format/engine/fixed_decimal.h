@@ -188,9 +188,8 @@ void with_rounded_digits(const long double& value, int decimals, rounding mode, 
                          Use&& use) {
   mode = rule_or_default(mode);
   source = source_or_exact(source);
-  const binary_parts parts = binary_parts_of(value);
   word_parts word{};
-  const bool in_words = word_parts_of(parts, word);
+  const bool in_words = word_parts_of(value, word);
   word_decimal quick;
   if (in_words && quick.round(word, decimals, mode, source)) {
     use(quick);
@@ -207,7 +206,8 @@ void with_rounded_digits(const long double& value, int decimals, rounding mode, 
     }
   }
   // The short path was tried for the exact digits only if the source was exact from the start.
-  with_fixed_decimal(parts, decimals, mode, in_words && source == digits_from::exact, use);
+  with_fixed_decimal(binary_parts_of(value), decimals, mode,
+                     in_words && source == digits_from::exact, use);
 }
 
 // The same for a double, read from its own bits.
