@@ -314,10 +314,8 @@ inline bool is_negative(const long double& value) noexcept {
     return (binary128_words_of(value).high >> 63) != 0;
   } else if constexpr (long_double_format == long_double_layout::binary64 ||
                        long_double_format == long_double_layout::double_double) {
-    unsigned char bytes[sizeof(double)];
-    std::memcpy(bytes, &value, sizeof bytes);  // the (high) double's bytes
     double same = 0;
-    std::memcpy(&same, bytes, sizeof same);
+    std::memcpy(&same, &value, sizeof same);  // the (high) double
     return is_negative(same);
   }
   return std::signbit(value);
