@@ -2,10 +2,10 @@
 #ifndef FIXFMT_FORMAT_ENGINE_FIXED_DECIMAL_H
 #define FIXFMT_FORMAT_ENGINE_FIXED_DECIMAL_H
 
+#include "../detail/export.h"
 #include "../rounding"
 #include "binary_parts.h"
 #include "decimal_digits.h"
-#include "../detail/export.h"
 #include "rounding.h"
 #include "word_decimal.h"
 

@@ -3,9 +3,9 @@
 #ifndef FIXFMT_FORMAT_ENGINE_SHORTEST_DECIMAL_H
 #define FIXFMT_FORMAT_ENGINE_SHORTEST_DECIMAL_H
 
+#include "../detail/export.h"
 #include "../rounding"
 #include "decimal_digits.h"
-#include "../detail/export.h"
 
 namespace fixfmt {
 namespace detail {

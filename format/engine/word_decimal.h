@@ -4,11 +4,11 @@
 #ifndef FIXFMT_FORMAT_ENGINE_WORD_DECIMAL_H
 #define FIXFMT_FORMAT_ENGINE_WORD_DECIMAL_H
 
+#include "../detail/inline.h"
 #include "../rounding"
 #include "binary_parts.h"
 #include "decimal_digits.h"
 #include "digit_text.h"
-#include "../detail/inline.h"
 #include "rounding.h"
 #include "wide_multiply.h"
 

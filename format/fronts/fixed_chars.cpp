@@ -2,11 +2,11 @@
 // lays it out, into memory.
 #include <format/fixed_field>
 
-#include <format/layout/field_layout.h>
-#include <format/engine/fixed_decimal.h>
 #include <format/detail/inline.h>
-#include <format/layout/range_sink.h>
+#include <format/engine/fixed_decimal.h>
 #include <format/fronts/record_writer.h>
+#include <format/layout/field_layout.h>
+#include <format/layout/range_sink.h>
 
 #include <charconv>
 #include <cstdint>

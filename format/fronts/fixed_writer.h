@@ -4,16 +4,16 @@
 #ifndef FIXFMT_FORMAT_FRONTS_FIXED_WRITER_H
 #define FIXFMT_FORMAT_FRONTS_FIXED_WRITER_H
 
+#include "../detail/export.h"
+#include "../detail/inline.h"
+#include "../engine/fixed_decimal.h"
+#include "../engine/rounding.h"
 #include "../fixed_field"
 #include "../layout/digit_grouping.h"
-#include "exception_hooks.h"
-#include "../detail/export.h"
 #include "../layout/field_layout.h"
-#include "../engine/fixed_decimal.h"
-#include "../detail/inline.h"
 #include "../layout/non_finite_text.h"
-#include "../engine/rounding.h"
 #include "../layout/stream_sink.h"
+#include "exception_hooks.h"
 
 #include <cmath>
 #include <cstddef>

@@ -4,11 +4,11 @@
 #ifndef FIXFMT_FORMAT_FRONTS_RECORD_WRITER_H
 #define FIXFMT_FORMAT_FRONTS_RECORD_WRITER_H
 
-#include "../fixed_field"
-#include "../layout/field_layout.h"
+#include "../detail/inline.h"
 #include "../engine/fixed_decimal.h"
 #include "../engine/general_notation.h"
-#include "../detail/inline.h"
+#include "../fixed_field"
+#include "../layout/field_layout.h"
 #include "../layout/non_finite_text.h"
 
 #include <cmath>

@@ -3,11 +3,11 @@
 #ifndef FIXFMT_FORMAT_LAYOUT_FIELD_LAYOUT_H
 #define FIXFMT_FORMAT_LAYOUT_FIELD_LAYOUT_H
 
-#include "digit_grouping.h"
-#include "../engine/fixed_decimal.h"
 #include "../detail/inline.h"
-#include "range_sink.h"
+#include "../engine/fixed_decimal.h"
 #include "../engine/word_decimal.h"
+#include "digit_grouping.h"
+#include "range_sink.h"
 
 #include <cstddef>
 #include <string_view>
