@@ -38,7 +38,7 @@ struct std::formatter<fixfmt::fixed_field, CharT> {
   template <class ParseContext>
   constexpr typename ParseContext::iterator parse(ParseContext& ctx) {
     const CharT* const begin = std::to_address(ctx.begin());
-    options_ = fixfmt::detail::parse_options(begin, std::to_address(ctx.end()));
+    fixfmt::detail::parse_options(begin, std::to_address(ctx.end()), options_);
     if (!options_.valid || options_.nested == fixfmt::detail::width_argument::name) {
       fixfmt::detail::refuse_at_compile_time(true);  // nothing at run time
       fixfmt::detail::refuse_format_options(fixfmt::detail::format_options_refused);

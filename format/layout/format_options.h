@@ -70,11 +70,13 @@ enum class placement { none, left, right, center };
 // How a nested width names its argument: "{}" (the next one), "{3}" or, for {fmt}, "{name}".
 enum class width_argument { none, next, index, name };
 
+constexpr int fill_capacity = 4;  // the code units of one code point, at most
+
 // The options of one replacement field.
 template <class CharT>
 struct format_options {
   bool valid = false;
-  CharT fill[4] = {CharT(' ')};  // one code point, in code units
+  CharT fill[fill_capacity] = {CharT(' ')};  // one code point, in code units
   int fill_size = 1;
   placement align = placement::none;
   char plus = '\0';     // the sign of a value that is not negative: '+', ' ' or none
@@ -101,16 +103,19 @@ constexpr bool read_number(const CharT*& p, const CharT* end, int& value) noexce
   return true;
 }
 
-// Reads the options that start at `begin`, up to the '}' that closes the replacement field. Any
-// other option (a precision, '#', a type) makes them not valid.
+// Reads the options that start at `begin`, up to the '}' that closes the replacement field, into
+// `options` (a formatter's own member: written in place, as a copy of the whole would be read
+// back just after, partly through wider loads than its stores, which stalls). Any other option (a
+// precision, '#', a type) makes them not valid.
 template <class CharT>
-constexpr format_options<CharT> parse_options(const CharT* begin, const CharT* end) noexcept {
-  format_options<CharT> options;
+constexpr void parse_options(const CharT* begin, const CharT* end,
+                             format_options<CharT>& options) noexcept {
+  options = format_options<CharT>();
   const CharT* p = begin;
   if (p != end && *p != '}') {
     const int units = code_point_units(p, end);
     if (end - p > units && is_alignment(p[units]) && *p != '{' && *p != '}') {
-      for (int i = 0; i < units; ++i) {
+      for (int i = 0; i < units && i < fill_capacity; ++i) {  // a code point has at most four
         options.fill[i] = p[i];
       }
       options.fill_size = units;
@@ -133,7 +138,7 @@ constexpr format_options<CharT> parse_options(const CharT* begin, const CharT* e
   }
   if (p != end && *p >= '1' && *p <= '9') {
     if (!read_number(p, end, options.width)) {
-      return options;
+      return;
     }
   } else if (p != end && *p == '{') {
     ++p;
@@ -142,7 +147,7 @@ constexpr format_options<CharT> parse_options(const CharT* begin, const CharT* e
     } else if (p != end && is_digit(*p)) {
       options.nested = width_argument::index;
       if (!read_number(p, end, options.width_index)) {
-        return options;
+        return;
       }
     } else if (p != end && is_name_start(*p)) {
       const CharT* const name = p;
@@ -153,7 +158,7 @@ constexpr format_options<CharT> parse_options(const CharT* begin, const CharT* e
       options.name = std::basic_string_view<CharT>(name, static_cast<std::size_t>(p - name));
     }
     if (p == end || *p != '}' || options.nested == width_argument::none) {
-      return options;
+      return;
     }
     ++p;
   }
@@ -164,7 +169,7 @@ constexpr format_options<CharT> parse_options(const CharT* begin, const CharT* e
   // No options at all may come as an empty range, without the '}'.
   options.valid = p == end ? p == begin : *p == '}';
   options.end = p;
-  return options;
+  return;
 }
 
 // The '}' that closes the replacement field whose options start at `begin` (nested "{...}"
