@@ -1,47 +1,24 @@
-// The shortest decimal of a float, double or long double. Floats and doubles have it from
-// std::to_chars. A long double has it from the exact engine: rounded to p significant digits for
-// the fewest p at which the digits nearest to it, or those on its other side, read back as it.
-// "Reads back" is decided here, exactly, against the midpoints to the neighbouring values, as a
-// correctly rounding conversion in the default rounding mode reads a decimal: no call into the C
-// library, so that neither the caller's rounding mode nor errno has a say.
+// The shortest decimal of a float, double or long double. Floats and doubles have it from their
+// bits, by integer arithmetic (shortest_digits.cpp). A long double has it from the exact engine:
+// rounded to p significant digits for the fewest p at which the digits nearest to it, or those on
+// its other side, read back as it. "Reads back" is decided here, exactly, against the midpoints to
+// the neighbouring values, as a correctly rounding conversion in the default rounding mode reads a
+// decimal: no call into the C library, so that neither the caller's rounding mode nor errno has a
+// say.
 #include <format/engine/shortest_decimal.h>
 
 #include <format/engine/big_number.h>
 #include <format/engine/binary_parts.h>
+#include <format/engine/digit_text.h>
+#include <format/engine/shortest_digits.h>
 #include <format/engine/word_decimal.h>
 
-#include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <limits>
-#include <system_error>
 
 namespace fixfmt {
 namespace detail {
 namespace {
-
-// Reads std::to_chars's shortest scientific text, "d.ddde+xx", into `out`'s digits and exponent
-// (the sign is the caller's).
-void read_scientific(const char* first, const char* last, decimal_digits& out) noexcept {
-  first += *first == '-' ? 1 : 0;
-  out.count = 0;
-  for (; first != last && *first != 'e'; ++first) {
-    if (*first != '.') {
-      out.digits[out.count++] = *first;
-    }
-  }
-  int exponent = 0;
-  std::from_chars(first + 1 + (first[1] == '+' ? 1 : 0), last, exponent);
-  out.exponent = exponent;
-}
-
-template <class Float>
-void shortest_of(Float value, decimal_digits& out) noexcept {
-  char text[64];
-  const std::to_chars_result result =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
-  read_scientific(text, result.ptr, out);
-}
 
 // An IEEE binary format: its significand's bits (the implicit one included), the scale of its
 // smallest subnormal's bit, and its largest exponent.
@@ -360,19 +337,15 @@ bool shortest_long_double(const long double& value, decimal_digits& out) noexcep
   return shortest_in(value, interval, most, out);
 }
 
-// A subnormal float or double: std::to_chars compares it with zero, which a processor set to
-// treat subnormals as zero (by -ffast-math's start-up code) answers wrongly; the exact search
-// serves instead.
-bool shortest_subnormal(const long double& value, const binary_parts& parts,
-                        const ieee_format& format, int most, decimal_digits& out) noexcept {
-  read_back_interval interval{};
-  return interval_of(wide_of(parts.significand), parts.scale, format.digits, format.lowest,
-                     interval) &&
-         shortest_in(value, interval, most, out);
+// The decimal significand * 10^exponent as digits.
+void put_shortest(const shortest_integer& number, decimal_digits& out) noexcept {
+  out.count = digit_count(number.significand);
+  put_digits(out.digits, out.count, number.significand);
+  out.exponent = number.exponent + out.count - 1;
 }
 
 // The shortest decimal of a float or double given as `value` and its `parts`; false when the
-// value is not one.
+// value is not one. Should the integer arithmetic not settle the digits, the exact search does.
 bool shortest_narrow(const long double& value, const binary_parts& parts, digits_from format,
                      decimal_digits& out) noexcept {
   const bool single = format == digits_from::shortest_float;
@@ -381,20 +354,15 @@ bool shortest_narrow(const long double& value, const binary_parts& parts, digits
   if (!exact_bits(parts, ieee, bits)) {
     return false;
   }
-  if ((bits >> (ieee.digits - 1)) == 0) {  // the exponent field is zero
-    return shortest_subnormal(value, parts, ieee, single ? 9 : 17, out);
+  shortest_integer number{};
+  if (single ? shortest_of_float_bits(static_cast<std::uint32_t>(bits), number)
+             : shortest_of_double_bits(bits, number)) {
+    put_shortest(number, out);
+    return true;
   }
-  if (single) {
-    const auto narrow = static_cast<std::uint32_t>(bits);
-    float number = 0;
-    std::memcpy(&number, &narrow, sizeof number);
-    shortest_of(number, out);
-  } else {
-    double number = 0;
-    std::memcpy(&number, &bits, sizeof number);
-    shortest_of(number, out);
-  }
-  return true;
+  read_back_interval interval{};
+  return interval_of(wide_of(parts.significand), parts.scale, ieee.digits, ieee.lowest, interval) &&
+         shortest_in(value, interval, single ? 9 : 17, out);
 }
 
 }  // namespace

@@ -1,0 +1,152 @@
+// The shortest decimal of a float or double, from its bits.
+//
+// A positive value v = c * 2^q reads back from every decimal strictly between the midpoints to its
+// neighbours, and from the midpoints themselves when c is even (a tie goes to the even
+// significand). In units of 2^(q-2) the value is 4c, the upper midpoint 4c + 2, and the lower one
+// 4c - 2, or 4c - 1 at the bottom of a binade (other than the lowest), where the value below is
+// half as far away. The interval is 2^q wide (3/4 of that at a binade's bottom).
+//
+// With k the largest integer such that 10^k is at most that width, the interval is between 1 and
+// 10 units of 10^k wide. So it holds at most one multiple of 10^(k+1), and if it holds one, that
+// is the shortest decimal (a decimal with fewer digits still would be such a multiple too). If it
+// holds none, it holds one or two multiples of 10^k, and the shortest decimal is the nearer of them
+// to v. Both tests need only floor(v / 10^k) and the midpoints against multiples of 10^k, which
+// come from one scaled multiply each, below.
+#include <format/engine/shortest_digits.h>
+
+#include <format/engine/shortest_powers.h>
+#include <format/engine/wide_multiply.h>
+
+namespace fixfmt {
+namespace detail {
+namespace {
+
+// n * 2^q / 10^k, as n * 2^shift * g(k) / 2^128 with g(k) the table's 10^-k to 126 bits (rounded
+// up, by at most 1) and shift = q + floor(log2(10^-k)) + 3, from 3 to 6 for every float and double
+// (10^k <= 2^q < 10^(k+1), or 10^k <= 3/4 * 2^q at a binade's bottom, puts floor(log2(10^-k))
+// between -q and -q + 3). n * 2^shift < 2^56 * 2^6 fits a word, and the quotient, below 40 * 2^53,
+// does too.
+//
+// The result is rounded to odd: floor, with the lowest bit set when the quotient is not a whole
+// number. Against the multiples of 4 that it is compared with, that answers every comparison as the
+// exact quotient does, and so does the exact quotient when it is a whole number. The rounding up of
+// g moves the computed product above the exact one by less than n * 2^shift / 2^128 (its fraction
+// in the low 128 bits of the product): only when that fraction is no larger than this could the two
+// lie on either side of a whole number. Then the exact quotient is checked for being whole, and if
+// it is not, the digits are left to the exact search (returns false).
+struct scaled_value {
+  std::uint64_t rounded;  // the quotient rounded to odd, or itself when it is a whole number
+  bool settled;
+};
+
+// Whether n * 2^q / 10^k is a whole number: 5^k must divide n when k > 0, and the power of two
+// that remains, 2^(q - k), must not leave a fraction.
+bool is_whole(std::uint64_t n, int q, int k) noexcept {
+  if (k > 0) {
+    if (k > 27) {  // 5^28 > 2^64 > n
+      return false;
+    }
+    std::uint64_t five_to_k = 1;
+    for (int i = 0; i < k; ++i) {
+      five_to_k *= 5;
+    }
+    if (n % five_to_k != 0) {
+      return false;
+    }
+    n /= five_to_k;
+  }
+  const int twos = q - k;  // 10^-k leaves 5^-k (whole) times 2^-k when k <= 0
+  return twos >= 0 || (-twos < 64 && (n & ((std::uint64_t{1} << -twos) - 1)) == 0);
+}
+
+scaled_value scale(const std::uint64_t (&g)[2], std::uint64_t n, int shift, int q, int k) noexcept {
+  const std::uint64_t factor = n << shift;
+  const wide_product high = multiply(g[0], factor);
+  const wide_product low = multiply(g[1], factor);
+  const std::uint64_t middle = high.low + low.high;
+  const std::uint64_t whole = high.high + (middle < high.low ? 1 : 0);
+  if (middle == 0 && low.low <= factor) {  // too close above a whole number to tell
+    return {whole, is_whole(n, q, k)};
+  }
+  return {whole | 1, true};  // not a whole number: floor with the lowest bit set
+}
+
+std::uint64_t without_trailing_zeros(std::uint64_t significand, int& exponent) noexcept {
+  while (significand % 10 == 0) {
+    significand /= 10;
+    ++exponent;
+  }
+  return significand;
+}
+
+// The shortest decimal of c * 2^q (c > 0); see the top of the file. The midpoints' test against a
+// multiple m of 10^k is 4m >= lower (the lower rounded to odd, plus one when c is odd and the ends
+// do not read back), likewise above.
+bool shortest_of(std::uint64_t c, int q, bool binade_bottom, shortest_integer& out) noexcept {
+  const int k =
+      binade_bottom ? floor_log10_of_three_quarters_power_of_2(q) : floor_log10_of_power_of_2(q);
+  const int shift = q + floor_log2_of_power_of_10(-k) + 3;
+  const std::uint64_t(&g)[2] = shortest_powers[k - shortest_lowest_k];
+  const scaled_value value = scale(g, 4 * c, shift, q, k);
+  const scaled_value lower = scale(g, 4 * c - (binade_bottom ? 1 : 2), shift, q, k);
+  const scaled_value upper = scale(g, 4 * c + 2, shift, q, k);
+  if (!value.settled || !lower.settled || !upper.settled) {
+    return false;
+  }
+  const std::uint64_t open = c & 1;
+  const auto holds = [&](std::uint64_t m) {
+    return lower.rounded + open <= 4 * m && 4 * m + open <= upper.rounded;
+  };
+  const std::uint64_t below = value.rounded / 4;  // floor(v / 10^k)
+  out.exponent = k;
+  if (below >= 10) {  // a multiple of 10^(k+1) around v, the one below or the one above
+    const std::uint64_t tens = below / 10 * 10;
+    if (holds(tens) || holds(tens + 10)) {
+      out.exponent = k;
+      out.significand = without_trailing_zeros(holds(tens) ? tens : tens + 10, out.exponent);
+      return true;
+    }
+  }
+  const std::uint64_t above = below + 1;
+  std::uint64_t digits = below;
+  if (!holds(below)) {
+    digits = above;
+  } else if (holds(above)) {  // both: the nearer to v, against their midpoint; a tie to even
+    const std::uint64_t middle = 4 * below + 2;
+    digits = value.rounded < middle || (value.rounded == middle && below % 2 == 0) ? below : above;
+  }
+  out.significand = without_trailing_zeros(digits, out.exponent);
+  return true;
+}
+
+// An IEEE binary format of `digits` significand bits (the implicit one included).
+template <int digits, int exponent_bits>
+bool shortest_of_bits(std::uint64_t bits, shortest_integer& out) noexcept {
+  constexpr int fraction_bits = digits - 1;
+  constexpr int bias = (1 << (exponent_bits - 1)) - 1;
+  constexpr int lowest = 1 - bias - fraction_bits;  // the scale of the smallest subnormal's bit
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << fraction_bits) - 1);
+  const int exponent = static_cast<int>(bits >> fraction_bits) & ((1 << exponent_bits) - 1);
+  if (exponent == 0 && fraction == 0) {
+    out = {0, 0};
+    return true;
+  }
+  if (exponent == 0) {  // subnormal
+    return shortest_of(fraction, lowest, false, out);
+  }
+  const std::uint64_t c = fraction | std::uint64_t{1} << fraction_bits;
+  return shortest_of(c, lowest + exponent - 1, fraction == 0 && exponent > 1, out);
+}
+
+}  // namespace
+
+bool shortest_of_double_bits(std::uint64_t bits, shortest_integer& out) noexcept {
+  return shortest_of_bits<53, 11>(bits, out);
+}
+
+bool shortest_of_float_bits(std::uint32_t bits, shortest_integer& out) noexcept {
+  return shortest_of_bits<24, 8>(bits, out);
+}
+
+}  // namespace detail
+}  // namespace fixfmt
