@@ -1,7 +1,8 @@
 // Writing numbers in fixed notation into a stream: fixed_field against the stream's own
 // conversion, snprintf, std::to_chars and, when available, fmt::format_to. Then the same values
-// into memory: fixfmt::to_chars against std::to_chars, and a record through fmt::format_to
-// against a double with the same width and precision.
+// into memory: fixfmt::to_chars against std::to_chars and, when available, double-conversion's
+// fixed conversion, and a record through fmt::format_to against a double with the same width and
+// precision. Only the speed is compared with double-conversion: it rounds by its own rule.
 #include <format/fixed_field>
 
 #include <benchmark/benchmark.h>
@@ -24,6 +25,9 @@
 #ifdef FIXFMT_BENCH_WITH_FMT
 #include <fmt/format.h>
 #include <format/fmt>
+#endif
+#ifdef FIXFMT_BENCH_WITH_DOUBLE_CONVERSION
+#include <double-conversion/double-to-string.h>
 #endif
 
 namespace {
@@ -122,6 +126,35 @@ std::vector<shape> tiny_shapes() {
     double value = 0;
     std::memcpy(&value, &bits, sizeof value);
     shapes.push_back({value, 0, static_cast<int>(rng() % 21)});
+  }
+  return shapes;
+}
+
+// Random bit patterns of doubles between 1e-10 and 1e15, with 0 to 18 decimals.
+std::vector<shape> mid_range_shapes() {
+  std::mt19937_64 rng(1015);
+  std::vector<shape> shapes;
+  while (shapes.size() < 1024) {
+    const std::uint64_t bits = rng() & 0x7fffffffffffffffu;
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    if (value >= 1e-10 && value < 1e15) {
+      shapes.push_back({value, 0, static_cast<int>(rng() % 19)});
+    }
+  }
+  return shapes;
+}
+
+// Random doubles from 2^64 up to 1e60, with 0 to 6 decimals: integer parts longer than a word.
+std::vector<shape> large_shapes() {
+  std::mt19937_64 rng(6460);
+  std::vector<shape> shapes;
+  while (shapes.size() < 1024) {
+    const std::uint64_t exponent = 1023 + 64 + rng() % (199 - 64);  // 2^64 to 2^199 (~8e59)
+    const std::uint64_t bits = exponent << 52 | (rng() & ((std::uint64_t{1} << 52) - 1));
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    shapes.push_back({value, 0, static_cast<int>(rng() % 7)});
   }
   return shapes;
 }
@@ -243,6 +276,27 @@ void std_to_chars(benchmark::State& state, std::vector<shape> (*make)()) {
   });
 }
 
+#ifdef FIXFMT_BENCH_WITH_DOUBLE_CONVERSION
+// Its fixed conversion serves values below 1e60 with up to 100 decimals; a case with any other
+// is left out.
+void double_conversion_fixed(benchmark::State& state, std::vector<shape> (*make)()) {
+  using converter = double_conversion::DoubleToStringConverter;
+  const std::vector<shape> shapes = with_doubles(make());
+  for (const shape& s : shapes) {
+    if (!(std::fabs(s.stored) < 1e60) || s.decimals > converter::kMaxFixedDigitsAfterPoint) {
+      state.SkipWithError("beyond double-conversion's fixed conversion");
+      return;
+    }
+  }
+  const converter& convert = converter::EcmaScriptConverter();
+  run_in_memory(state, shapes, [&](char* first, char* last, const shape& s) {
+    double_conversion::StringBuilder text(first, static_cast<int>(last - first));
+    convert.ToFixed(s.stored, s.decimals, &text);
+    return first + text.position();
+  });
+}
+#endif
+
 #ifdef FIXFMT_BENCH_WITH_FMT
 void fmt_record(benchmark::State& state, std::vector<shape> (*make)()) {
   fmt::memory_buffer text;
@@ -282,7 +336,8 @@ struct named_case {
 const named_case cases[] = {
     {"program", program_shapes},       {"random", random_shapes},
     {"money", money_shapes},           {"decimals_17", decimals_17_shapes},
-    {"full_range", full_range_shapes}, {"tiny", tiny_shapes},
+    {"full_range", full_range_shapes}, {"mid_range", mid_range_shapes},
+    {"large", large_shapes},           {"tiny", tiny_shapes},
     {"decimals_50", long_shapes},      {"decimals_1000000", million_shapes}};
 
 void register_all() {
@@ -305,6 +360,9 @@ void register_all() {
       {"memory/fixfmt_to_chars_double", fixfmt_to_chars_double},
       {"memory/fixfmt_as_written", fixfmt_as_written},
       {"memory/std_to_chars", std_to_chars},
+#ifdef FIXFMT_BENCH_WITH_DOUBLE_CONVERSION
+      {"memory/double_conversion", double_conversion_fixed},
+#endif
 #ifdef FIXFMT_BENCH_WITH_FMT
       {"memory/fmt_record", fmt_record},
       {"memory/fmt_double", fmt_double},
@@ -327,6 +385,8 @@ struct ratio {
 };
 const ratio ratios[] = {
     {"to_chars(double) / std::to_chars", "memory/fixfmt_to_chars_double", "memory/std_to_chars"},
+    {"to_chars(double) / double-conversion", "memory/fixfmt_to_chars_double",
+     "memory/double_conversion"},
     {"to_chars(long double) / std::to_chars", "memory/fixfmt_to_chars", "memory/std_to_chars"},
     {"as written / std::to_chars", "memory/fixfmt_as_written", "memory/std_to_chars"},
     {"insertion / stream's own", "fixed_field", "stream_fixed"},

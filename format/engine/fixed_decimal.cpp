@@ -534,11 +534,70 @@ bool word_decimal::take_decimal(const decimal_digits& number, int decimals) noex
   return true;
 }
 
+// The steps, with the shortest decimal m * 10^e, m below 10^17:
+//   1. Past the last decimal (e < -decimals), the digits of m below 10^-decimals are dropped and
+//      decide the rounding; more than nineteen of them leave no digit and a rest below one half
+//      (m < 10^17). The result is again m * 10^e, now with e = -decimals, m up to 10^17.
+//   2. e >= 0: a whole number, if it has at most nineteen digits.
+//   3. -19 <= e < 0: the integer part m / 10^-e and one block of -e decimals, m % 10^-e.
+bool word_decimal::take_shortest(const shortest_integer& number, bool negative, int decimals,
+                                 rounding mode) noexcept {
+  negative_ = negative;
+  decimals_ = decimals;
+  block_count_ = 0;
+  last_block_size_ = 0;
+  std::uint64_t digits = number.significand;
+  int exponent = number.exponent;
+  if (digits != 0 && exponent < -decimals) {
+    const long long drop = -static_cast<long long>(decimals) - exponent;
+    std::uint64_t kept = 0;
+    dropped_part rest = dropped_part::below_half;
+    if (drop <= block_digits) {
+      const std::uint64_t unit = powers_of_ten[static_cast<int>(drop)];
+      kept = digits / unit;
+      const std::uint64_t past = digits % unit;
+      rest = past == 0          ? dropped_part::zero
+             : past < unit / 2  ? dropped_part::below_half
+             : past == unit / 2 ? dropped_part::half
+                                : dropped_part::above_half;
+    }
+    digits = kept + (rounds_up(mode, negative, rest, (kept & 1) != 0) ? 1 : 0);
+    exponent = -decimals;
+  }
+  if (digits == 0 || exponent >= 0) {
+    const int length = digits == 0 ? 1 : digit_count(digits) + exponent;
+    if (length > block_digits) {
+      return false;
+    }
+    integer_ = digits * powers_of_ten[digits == 0 ? 0 : exponent];
+  } else {
+    if (exponent < -block_digits) {
+      return false;
+    }
+    const std::uint64_t unit = powers_of_ten[-exponent];
+    integer_ = digits / unit;
+    blocks_[0] = digits % unit;
+    block_count_ = 1;
+    last_block_size_ = -exponent;
+  }
+  integer_size_ = digit_count(integer_);
+  return true;
+}
+
 shortest_fit round_shortest(const long double& value, int decimals, rounding mode,
                             digits_from source, word_decimal& out, fixed_decimal_use use,
                             void* context) {
+  // A float's or double's shortest decimal comes as an integer, rounded in words where it fits;
+  // where it does not, its digits go on, so that it is computed once.
+  const binary_parts parts = binary_parts_of(value);
   decimal_digits number;
-  if (!shortest_decimal(value, source, number)) {
+  shortest_integer whole{};
+  if (shortest_integer_of(parts, source, whole)) {
+    if (out.take_shortest(whole, parts.negative, decimals, mode)) {
+      return shortest_fit::fits;
+    }
+    put_shortest(whole, parts.negative, number);
+  } else if (!shortest_decimal(value, source, number)) {
     return shortest_fit::none;
   }
   round_at_decimals(number, decimals, mode);

@@ -337,35 +337,54 @@ bool shortest_long_double(const long double& value, decimal_digits& out) noexcep
   return shortest_in(value, interval, most, out);
 }
 
-// The decimal significand * 10^exponent as digits.
-void put_shortest(const shortest_integer& number, decimal_digits& out) noexcept {
-  out.count = digit_count(number.significand);
-  put_digits(out.digits, out.count, number.significand);
-  out.exponent = number.exponent + out.count - 1;
+// The format of a float or double that `format` names, if it names one.
+const ieee_format* narrow_format(digits_from format) noexcept {
+  if (format == digits_from::shortest_float) {
+    return &float_format;
+  }
+  const bool long_double_is_double = format == digits_from::shortest_long_double &&
+                                     long_double_format == long_double_layout::binary64;
+  return format == digits_from::shortest_double || long_double_is_double ? &double_format : nullptr;
+}
+
+bool shortest_of_bits(const ieee_format& ieee, std::uint64_t bits, shortest_integer& out) noexcept {
+  return &ieee == &float_format ? shortest_of_float_bits(static_cast<std::uint32_t>(bits), out)
+                                : shortest_of_double_bits(bits, out);
 }
 
 // The shortest decimal of a float or double given as `value` and its `parts`; false when the
 // value is not one. Should the integer arithmetic not settle the digits, the exact search does.
-bool shortest_narrow(const long double& value, const binary_parts& parts, digits_from format,
+bool shortest_narrow(const long double& value, const binary_parts& parts, const ieee_format& ieee,
                      decimal_digits& out) noexcept {
-  const bool single = format == digits_from::shortest_float;
-  const ieee_format& ieee = single ? float_format : double_format;
   std::uint64_t bits = 0;
   if (!exact_bits(parts, ieee, bits)) {
     return false;
   }
   shortest_integer number{};
-  if (single ? shortest_of_float_bits(static_cast<std::uint32_t>(bits), number)
-             : shortest_of_double_bits(bits, number)) {
-    put_shortest(number, out);
+  if (shortest_of_bits(ieee, bits, number)) {
+    put_shortest(number, parts.negative, out);
     return true;
   }
   read_back_interval interval{};
   return interval_of(wide_of(parts.significand), parts.scale, ieee.digits, ieee.lowest, interval) &&
-         shortest_in(value, interval, single ? 9 : 17, out);
+         shortest_in(value, interval, &ieee == &float_format ? 9 : 17, out);
 }
 
 }  // namespace
+
+bool shortest_integer_of(const binary_parts& parts, digits_from format,
+                         shortest_integer& out) noexcept {
+  const ieee_format* ieee = narrow_format(format);
+  std::uint64_t bits = 0;
+  return ieee != nullptr && exact_bits(parts, *ieee, bits) && shortest_of_bits(*ieee, bits, out);
+}
+
+void put_shortest(const shortest_integer& number, bool negative, decimal_digits& out) noexcept {
+  out.negative = negative;
+  out.count = number.significand == 0 ? 0 : digit_count(number.significand);
+  put_digits(out.digits, out.count, number.significand);
+  out.exponent = number.significand == 0 ? 0 : number.exponent + out.count - 1;
+}
 
 bool shortest_decimal(const long double& value, digits_from format, decimal_digits& out) noexcept {
   const binary_parts parts = binary_parts_of(value);
@@ -375,14 +394,11 @@ bool shortest_decimal(const long double& value, digits_from format, decimal_digi
   if (is_zero(parts)) {
     return true;
   }
-  bool found = false;
-  if (format == digits_from::shortest_float || format == digits_from::shortest_double) {
-    found = shortest_narrow(value, parts, format, out);
-  } else if (format == digits_from::shortest_long_double) {
-    found = long_double_format == long_double_layout::binary64
-                ? shortest_narrow(value, parts, digits_from::shortest_double, out)
-                : shortest_long_double(value, out);
-  }
+  const ieee_format* narrow = narrow_format(format);
+  const bool found = narrow != nullptr ? shortest_narrow(value, parts, *narrow, out)
+                     : format == digits_from::shortest_long_double
+                         ? shortest_long_double(value, out)
+                         : false;
   if (!found) {
     out.count = 0;  // no digits to read: the caller rounds from the exact value
     return false;

@@ -5,7 +5,9 @@
 
 #include "../detail/export.h"
 #include "../rounding"
+#include "binary_parts.h"
 #include "decimal_digits.h"
+#include "shortest_digits.h"
 
 namespace fixfmt {
 namespace detail {
@@ -18,6 +20,16 @@ namespace detail {
 // which check the digits themselves.
 FIXFMT_API bool shortest_decimal(const long double& value, digits_from format,
                                  decimal_digits& out) noexcept;
+
+// The shortest decimal of a float or double (or a long double of the same format), as `format`
+// names it, given the value's parts, as an integer. False for a long double of a wider format, a
+// value not of the named format, or digits that the integer arithmetic leaves to the exact search:
+// shortest_decimal() serves those.
+bool shortest_integer_of(const binary_parts& parts, digits_from format,
+                         shortest_integer& out) noexcept;
+
+// The digits of `number`, of the given sign.
+void put_shortest(const shortest_integer& number, bool negative, decimal_digits& out) noexcept;
 
 }  // namespace detail
 }  // namespace fixfmt

@@ -10,6 +10,7 @@
 #include "decimal_digits.h"
 #include "digit_text.h"
 #include "rounding.h"
+#include "shortest_digits.h"
 #include "wide_multiply.h"
 
 #include <algorithm>
@@ -94,6 +95,12 @@ class word_decimal {
   // Takes the digits of `number`, already rounded at `decimals` places. Returns false when they do
   // not fit.
   bool take_decimal(const decimal_digits& number, int decimals) noexcept;
+
+  // Rounds the shortest decimal `number` (of a value of that sign) at `decimals` places by `mode`
+  // and takes its digits. Returns false when they do not fit: an integer part of more than
+  // nineteen digits, or decimals that reach past the first block.
+  bool take_shortest(const shortest_integer& number, bool negative, int decimals,
+                     rounding mode) noexcept;
 
   bool negative() const noexcept { return negative_; }
   int decimals() const noexcept { return decimals_; }
