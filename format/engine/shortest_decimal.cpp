@@ -13,6 +13,7 @@
 #include <format/engine/shortest_digits.h>
 #include <format/engine/word_decimal.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -45,25 +46,22 @@ bool exact_bits(const binary_parts& parts, const ieee_format& format,
   if (word.significand == 0) {
     return true;
   }
-  std::uint64_t significand = word.significand;
-  int scale = word.scale;
-  while ((significand & 1) == 0) {
-    significand >>= 1;
-    ++scale;
-  }
-  const int length = bit_length(significand);
-  const int top = scale + length - 1;
-  if (length > format.digits || top > format.max_exponent || scale < format.lowest) {
+  // The format's last place at the value's size: digits - 1 places below its top bit, but not
+  // below the smallest subnormal's. No set bit may lie below it.
+  const int top = word.scale + bit_length(word.significand) - 1;
+  const int unit = std::max(top - (format.digits - 1), format.lowest);
+  const int below = unit - word.scale;  // the significand's bits below the last place
+  if (top > format.max_exponent ||
+      (below > 0 && (below >= 64 || (word.significand & ((std::uint64_t{1} << below) - 1)) != 0))) {
     return false;  // not a value of that format
   }
+  const std::uint64_t significand =
+      below > 0 ? word.significand >> below : word.significand << -below;  // below 2^digits
   const int fraction_bits = format.digits - 1;
-  if (top >= 1 - format.bias) {  // normal: the top bit is the implicit one
-    const std::uint64_t fraction =
-        (significand << (fraction_bits - (length - 1))) & ((std::uint64_t{1} << fraction_bits) - 1);
-    bits = static_cast<std::uint64_t>(top + format.bias) << fraction_bits | fraction;
-  } else {
-    bits = significand << (scale - format.lowest);
-  }
+  bits = top >= 1 - format.bias  // normal: the top bit is the implicit one
+             ? static_cast<std::uint64_t>(top + format.bias) << fraction_bits |
+                   (significand & ((std::uint64_t{1} << fraction_bits) - 1))
+             : significand;
   return true;
 }
 

@@ -14,6 +14,7 @@
 // come from one scaled multiply each, below.
 #include <format/engine/shortest_digits.h>
 
+#include <format/engine/digit_text.h>
 #include <format/engine/shortest_powers.h>
 #include <format/engine/wide_multiply.h>
 
@@ -71,10 +72,18 @@ scaled_value scale(const std::uint64_t (&g)[2], std::uint64_t n, int shift, int 
   return {whole | 1, true};  // not a whole number: floor with the lowest bit set
 }
 
+// At most 31 trailing zeros are taken off, in steps of 16, 8, 4, 2 and 1: a significand here has
+// at most 17 digits, none of them zero at the top.
 std::uint64_t without_trailing_zeros(std::uint64_t significand, int& exponent) noexcept {
-  while (significand % 10 == 0) {
-    significand /= 10;
-    ++exponent;
+  if (significand % 10 != 0) {
+    return significand;  // the common case for a value that needs all its digits
+  }
+  for (int step = 16; step > 0; step /= 2) {
+    const std::uint64_t unit = powers_of_ten[step];
+    if (significand % unit == 0) {
+      significand /= unit;
+      exponent += step;
+    }
   }
   return significand;
 }
