@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfenv>
 #include <charconv>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <locale>
 #include <random>
 #include <string>
 #include <vector>
@@ -161,6 +163,42 @@ void expect_as_the_reference(const std::vector<std::pair<Float, int>>& cases) {
     }
   }
   EXPECT_EQ(mismatches, 0);
+}
+
+// Thousands grouped by commas, as a locale may ask.
+struct comma_thousands : std::numpunct<char> {
+  char do_thousands_sep() const override { return ','; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+// A large value's shortest digits are followed by zeros up to the point; a locale's grouping runs
+// over both, in every width, the field padded as for any number.
+TEST(AsWritten, GroupsTheZerosAfterALargeValuesDigits) {
+  const auto group = [](const std::string& plain) {
+    const std::size_t point = std::min(plain.find('.'), plain.size());
+    std::string out = plain.substr(point);
+    for (std::size_t i = 0; i < point; ++i) {
+      if (i != 0 && i % 3 == 0) {
+        out.insert(out.begin(), ',');
+      }
+      out.insert(out.begin(), plain[point - 1 - i]);
+    }
+    return out;
+  };
+  for (const double value : {1e20, 1.5e21, 123456789e30, 9.999999999999999e59, 2e63, 1.7e308}) {
+    for (const int decimals : {0, 2}) {
+      const std::string plain = chars_of(as_written(value), decimals);
+      ASSERT_FALSE(plain.empty());
+      const std::string grouped = written(
+          fixed_field(as_written(value), 110, decimals),
+          [](std::ostream& os) { os.imbue(std::locale(os.getloc(), new comma_thousands)); });
+      const std::string expected = group(plain);
+      EXPECT_EQ(grouped,
+                std::string(110 - std::min<std::size_t>(110, expected.size()), ' ') + expected)
+          << value;
+    }
+  }
+  EXPECT_EQ(chars_of(as_written(1.5e21), 2), "1500000000000000000000.00");
 }
 
 TEST(AsWritten, MatchesTheReferenceForDoubles) {

@@ -505,6 +505,7 @@ bool word_decimal::take_decimal(const decimal_digits& number, int decimals) noex
   decimals_ = decimals;
   block_count_ = 0;
   last_block_size_ = 0;
+  integer_zeros_ = 0;
   integer_ = 0;
   // The integer part: the digits at places 0 and up, then zeros down to place 0.
   const int whole = number.count == 0 || number.exponent < 0 ? 0 : number.exponent + 1;
@@ -538,7 +539,7 @@ bool word_decimal::take_decimal(const decimal_digits& number, int decimals) noex
 //   1. Past the last decimal (e < -decimals), the digits of m below 10^-decimals are dropped and
 //      decide the rounding; more than nineteen of them leave no digit and a rest below one half
 //      (m < 10^17). The result is again m * 10^e, now with e = -decimals, m up to 10^17.
-//   2. e >= 0: a whole number, if it has at most nineteen digits.
+//   2. e >= 0: a whole number, m's digits and e zeros, if they are at most max_integer_digits.
 //   3. -19 <= e < 0: the integer part m / 10^-e and one block of -e decimals, m % 10^-e.
 bool word_decimal::take_shortest(const shortest_integer& number, bool negative, int decimals,
                                  rounding mode) noexcept {
@@ -564,12 +565,13 @@ bool word_decimal::take_shortest(const shortest_integer& number, bool negative, 
     digits = kept + (rounds_up(mode, negative, rest, (kept & 1) != 0) ? 1 : 0);
     exponent = -decimals;
   }
+  integer_zeros_ = 0;
   if (digits == 0 || exponent >= 0) {
-    const int length = digits == 0 ? 1 : digit_count(digits) + exponent;
-    if (length > block_digits) {
+    if (digits != 0 && digit_count(digits) + exponent > max_integer_digits) {
       return false;
     }
-    integer_ = digits * powers_of_ten[digits == 0 ? 0 : exponent];
+    integer_ = digits;
+    integer_zeros_ = digits == 0 ? 0 : exponent;
   } else {
     if (exponent < -block_digits) {
       return false;
@@ -580,7 +582,7 @@ bool word_decimal::take_shortest(const shortest_integer& number, bool negative, 
     block_count_ = 1;
     last_block_size_ = -exponent;
   }
-  integer_size_ = digit_count(integer_);
+  integer_size_ = digit_count(integer_) + integer_zeros_;
   return true;
 }
 

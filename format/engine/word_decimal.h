@@ -84,7 +84,8 @@ class word_decimal {
  public:
   static constexpr int block_digits = word_decimals;
   static constexpr int max_blocks = (128 + block_digits - 1) / block_digits;
-  static constexpr int max_integer_digits = 20;
+  // A word's twenty digits; with the zeros that follow a shortest decimal's digits, up to 64.
+  static constexpr int max_integer_digits = 64;
 
   // Rounds `parts` at `decimals` places (0 or more) by `mode`, from the exact binary value, or,
   // for another source, where that rounds as the value's shortest decimal does. Returns false,
@@ -98,7 +99,7 @@ class word_decimal {
 
   // Rounds the shortest decimal `number` (of a value of that sign) at `decimals` places by `mode`
   // and takes its digits. Returns false when they do not fit: an integer part of more than
-  // nineteen digits, or decimals that reach past the first block.
+  // max_integer_digits digits, or decimals that reach past the first block.
   bool take_shortest(const shortest_integer& number, bool negative, int decimals,
                      rounding mode) noexcept;
 
@@ -107,7 +108,13 @@ class word_decimal {
 
   // The integer part's digits, without sign or leading zeros (one digit for zero).
   int integer_size() const noexcept { return integer_size_; }
-  void put_integer(char* out) const noexcept { put_digits(out, integer_size_, integer_); }
+  void put_integer(char* out) const noexcept {
+    put_digits(out, integer_size_ - integer_zeros_, integer_);
+    if (integer_zeros_ != 0) {  // rare: a large value as written
+      std::memset(out + integer_size_ - integer_zeros_, '0',
+                  static_cast<std::size_t>(integer_zeros_));
+    }
+  }
 
   // The decimals: block_count() blocks, of block_digits digits but the last, then zeros.
   int block_count() const noexcept { return block_count_; }
@@ -146,6 +153,7 @@ class word_decimal {
   int last_block_size_ = 0;
   int decimals_ = 0;
   int integer_size_ = 1;
+  int integer_zeros_ = 0;  // of integer_size_, the zeros that follow integer_'s digits
   bool negative_ = false;
 };
 
@@ -189,6 +197,7 @@ FIXFMT_INLINE bool word_decimal::round(const word_parts& parts, int decimals, ro
   decimals_ = decimals;
   block_count_ = 0;
   last_block_size_ = 0;
+  integer_zeros_ = 0;
   const bool exact = source == digits_from::exact;
   if (exact && decimals <= block_digits && parts.scale < 0 && parts.scale > -64) {
     round_one_block(parts, mode);
