@@ -17,7 +17,7 @@ void raise_last_digit(decimal_digits& number) noexcept {
 
 // The digits stand at the places exponent, exponent - 1, ...: those at the place of the last
 // decimal and up are kept.
-void round_at_decimals(decimal_digits& number, int decimals, rounding mode) noexcept {
+void round_at_decimals(decimal_digits& number, int decimals, rounding rule) noexcept {
   const long long kept = number.count == 0 ? 0 : number.exponent + 1LL + decimals;
   if (kept >= number.count) {
     return;
@@ -30,7 +30,7 @@ void round_at_decimals(decimal_digits& number, int decimals, rounding mode) noex
   const dropped_part rest = dropped_of_digits(first, more);
   const bool odd = kept > 0 && (number.digits[static_cast<std::size_t>(kept - 1)] - '0') % 2 != 0;
   number.count = kept > 0 ? static_cast<int>(kept) : 0;
-  if (rounds_up(mode, number.negative, rest, odd)) {
+  if (rounds_up(rule, number.negative, rest, odd)) {
     if (number.count == 0) {
       number.digits[0] = '1';  // one unit of the last decimal
       number.count = 1;

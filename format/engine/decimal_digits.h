@@ -26,8 +26,8 @@ struct decimal_digits {
 };
 
 // The finite, non-zero `value` rounded to `precision` significant digits (1 to decimal_capacity)
-// by `mode`, from its exact binary value; trailing zeros are kept. Returns what was dropped.
-dropped_part round_significant(const long double& value, int precision, rounding mode,
+// by `rule`, from its exact binary value; trailing zeros are kept. Returns what was dropped.
+dropped_part round_significant(const long double& value, int precision, rounding rule,
                                decimal_digits& out) noexcept;
 
 // What dropped decimal digits are worth, as a fraction of one unit of the last digit kept:
@@ -46,10 +46,10 @@ constexpr dropped_part dropped_of_digits(char first, bool more) noexcept {
 // it 10...0, one place up.
 void raise_last_digit(decimal_digits& number) noexcept;
 
-// Rounds `number` by `mode` at `decimals` places (0 or more): the digits below the last decimal
+// Rounds `number` by `rule` at `decimals` places (0 or more): the digits below the last decimal
 // are dropped, and decide whether it goes up by one unit of the last decimal (a number with no
 // digit left becomes that unit, or zero).
-void round_at_decimals(decimal_digits& number, int decimals, rounding mode) noexcept;
+void round_at_decimals(decimal_digits& number, int decimals, rounding rule) noexcept;
 
 }  // namespace detail
 }  // namespace fixfmt

@@ -111,12 +111,12 @@ int trailing_zero_bits(std::uint32_t x) noexcept {
 
 }  // namespace
 
-fixed_decimal::fixed_decimal(const long double& value, int decimals, rounding mode) noexcept
-    : fixed_decimal(value, decimals, mode, digits_from::exact) {}
+fixed_decimal::fixed_decimal(const long double& value, int decimals, rounding rule) noexcept
+    : fixed_decimal(value, decimals, rule, digits_from::exact) {}
 
-fixed_decimal::fixed_decimal(const long double& value, int decimals, rounding mode,
+fixed_decimal::fixed_decimal(const long double& value, int decimals, rounding rule,
                              digits_from source) noexcept
-    : parts_(binary_parts_of(value)), decimals_(decimals), mode_(mode) {
+    : parts_(binary_parts_of(value)), decimals_(decimals), rule_(rule) {
   // Where the value fits a few words, or, for another source, lies so far from every rounding
   // boundary that its shortest decimal rounds alike, the short path serves.
   if (decimals_ <= cache_size && round_in_words(source)) {
@@ -132,16 +132,16 @@ fixed_decimal::fixed_decimal(const long double& value, int decimals, rounding mo
   round_binary();
 }
 
-fixed_decimal::fixed_decimal(const binary_parts& parts, int decimals, rounding mode,
+fixed_decimal::fixed_decimal(const binary_parts& parts, int decimals, rounding rule,
                              bool short_path_tried) noexcept
-    : parts_(parts), decimals_(decimals), mode_(mode) {
+    : parts_(parts), decimals_(decimals), rule_(rule) {
   if (short_path_tried || decimals_ > cache_size || !round_in_words(digits_from::exact)) {
     round_binary();
   }
 }
 
-fixed_decimal::fixed_decimal(const decimal_digits& number, int decimals, rounding mode) noexcept
-    : parts_(), decimals_(decimals), mode_(mode) {
+fixed_decimal::fixed_decimal(const decimal_digits& number, int decimals, rounding rule) noexcept
+    : parts_(), decimals_(decimals), rule_(rule) {
   parts_.negative = number.negative;
   decimal_digits rounded = number;
   round_decimal(rounded);
@@ -150,7 +150,7 @@ fixed_decimal::fixed_decimal(const decimal_digits& number, int decimals, roundin
 bool fixed_decimal::round_in_words(digits_from source) noexcept {
   word_parts word{};
   word_decimal quick;
-  if (!word_parts_of(parts_, word) || !quick.round(word, decimals_, mode_, source)) {
+  if (!word_parts_of(parts_, word) || !quick.round(word, decimals_, rule_, source)) {
     return false;
   }
   integer_begin_ = integer_capacity - quick.integer_size();
@@ -227,7 +227,7 @@ void fixed_decimal::round_binary() noexcept {
 
 // Rounds a short decimal at `decimals_` places, and lays out its digits.
 void fixed_decimal::round_decimal(decimal_digits& number) noexcept {
-  round_at_decimals(number, decimals_, mode_);
+  round_at_decimals(number, decimals_, rule_);
   // The integer part: the digits at places 0 and up, then zeros down to place 0.
   char* const end = integer_ + integer_capacity;
   if (number.count == 0 || number.exponent < 0) {
@@ -542,7 +542,7 @@ bool word_decimal::take_decimal(const decimal_digits& number, int decimals) noex
 //   2. e >= 0: a whole number, m's digits and e zeros, if they are at most max_integer_digits.
 //   3. -19 <= e < 0: the integer part m / 10^-e and one block of -e decimals, m % 10^-e.
 bool word_decimal::take_shortest(const shortest_integer& number, bool negative, int decimals,
-                                 rounding mode) noexcept {
+                                 rounding rule) noexcept {
   negative_ = negative;
   decimals_ = decimals;
   block_count_ = 0;
@@ -562,7 +562,7 @@ bool word_decimal::take_shortest(const shortest_integer& number, bool negative, 
              : past == unit / 2 ? dropped_part::half
                                 : dropped_part::above_half;
     }
-    digits = kept + (rounds_up(mode, negative, rest, (kept & 1) != 0) ? 1 : 0);
+    digits = kept + (rounds_up(rule, negative, rest, (kept & 1) != 0) ? 1 : 0);
     exponent = -decimals;
   }
   integer_zeros_ = 0;
@@ -586,7 +586,7 @@ bool word_decimal::take_shortest(const shortest_integer& number, bool negative, 
   return true;
 }
 
-shortest_fit round_shortest(const long double& value, int decimals, rounding mode,
+shortest_fit round_shortest(const long double& value, int decimals, rounding rule,
                             digits_from source, word_decimal& out, fixed_decimal_use use,
                             void* context) {
   // A float's or double's shortest decimal comes as an integer, rounded in words where it fits;
@@ -595,18 +595,18 @@ shortest_fit round_shortest(const long double& value, int decimals, rounding mod
   decimal_digits number;
   shortest_integer whole{};
   if (shortest_integer_of(parts, source, whole)) {
-    if (out.take_shortest(whole, parts.negative, decimals, mode)) {
+    if (out.take_shortest(whole, parts.negative, decimals, rule)) {
       return shortest_fit::fits;
     }
     put_shortest(whole, parts.negative, number);
   } else if (!shortest_decimal(value, source, number)) {
     return shortest_fit::none;
   }
-  round_at_decimals(number, decimals, mode);
+  round_at_decimals(number, decimals, rule);
   if (out.take_decimal(number, decimals)) {
     return shortest_fit::fits;
   }
-  with_fixed_decimal(number, decimals, mode, use, context);  // rounding again changes nothing
+  with_fixed_decimal(number, decimals, rule, use, context);  // rounding again changes nothing
   return shortest_fit::handed;
 }
 

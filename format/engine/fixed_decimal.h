@@ -19,7 +19,7 @@ namespace fixfmt {
 namespace detail {
 
 // Splits a finite long double into the decimal digits of its integer part and a
-// source of its decimals, rounded by `mode` at `decimals` places from the exact binary value.
+// source of its decimals, rounded by `rule` at `decimals` places from the exact binary value.
 //
 // Everything lives in fixed-size members: no allocation, and memory does not grow with the count
 // of decimals. The integer digits are known on construction (they may carry from the decimals);
@@ -28,20 +28,20 @@ class fixed_decimal {
  public:
   // `value` must be finite. `decimals` must be 0 or more.
   FIXFMT_API fixed_decimal(const long double& value, int decimals,
-                           rounding mode = rounding::half_up) noexcept;
+                           rounding rule = rounding::half_up) noexcept;
 
   // The same, rounded from the digits that `source` names: the exact binary value, or the
   // shortest decimal that reads back as the value in its own format (past its digits, zeros).
-  FIXFMT_API fixed_decimal(const long double& value, int decimals, rounding mode,
+  FIXFMT_API fixed_decimal(const long double& value, int decimals, rounding rule,
                            digits_from source) noexcept;
 
   // The same for a value read into parts already, rounded from its exact binary value; the short
   // path is not tried when `short_path_tried` says it has refused the value already.
-  FIXFMT_API fixed_decimal(const binary_parts& parts, int decimals, rounding mode,
+  FIXFMT_API fixed_decimal(const binary_parts& parts, int decimals, rounding rule,
                            bool short_path_tried = false) noexcept;
 
-  // A value's shortest decimal `number` (of the value's sign), rounded at `decimals` by `mode`.
-  FIXFMT_API fixed_decimal(const decimal_digits& number, int decimals, rounding mode) noexcept;
+  // A value's shortest decimal `number` (of the value's sign), rounded at `decimals` by `rule`.
+  FIXFMT_API fixed_decimal(const decimal_digits& number, int decimals, rounding rule) noexcept;
 
   fixed_decimal(const fixed_decimal&) = delete;
   fixed_decimal& operator=(const fixed_decimal&) = delete;
@@ -100,7 +100,7 @@ class fixed_decimal {
   dropped_part dropped() const noexcept;
   bool integer_is_odd() const noexcept;
   bool rounds_up_here(bool odd) const noexcept {
-    return detail::rounds_up(mode_, parts_.negative, dropped(), odd);
+    return detail::rounds_up(rule_, parts_.negative, dropped(), odd);
   }
   long long exact_decimals() const noexcept;
   limb next_block(int digits) noexcept;
@@ -111,7 +111,7 @@ class fixed_decimal {
 
   binary_parts parts_;
   int decimals_;
-  rounding mode_;
+  rounding rule_;
   int handed_out_ = 0;  // decimals handed out so far
   plan plan_ = plan::generated;
   bool round_up_ = false;
@@ -149,17 +149,17 @@ void call_with(void* context, fixed_decimal& number) {
 // it): for a value that the short path has refused (`short_path_tried`: it is not tried again).
 // Compiled in the library, so that its large state lives in a frame of its own, taken only when
 // the short path cannot serve.
-FIXFMT_API void with_fixed_decimal(const binary_parts& parts, int decimals, rounding mode,
+FIXFMT_API void with_fixed_decimal(const binary_parts& parts, int decimals, rounding rule,
                                    bool short_path_tried, fixed_decimal_use use, void* context);
 
-// The same for a shortest decimal, already rounded at `decimals` by `mode`.
-FIXFMT_API void with_fixed_decimal(const decimal_digits& number, int decimals, rounding mode,
+// The same for a shortest decimal, already rounded at `decimals` by `rule`.
+FIXFMT_API void with_fixed_decimal(const decimal_digits& number, int decimals, rounding rule,
                                    fixed_decimal_use use, void* context);
 
 template <class Use>
-void with_fixed_decimal(const binary_parts& parts, int decimals, rounding mode,
+void with_fixed_decimal(const binary_parts& parts, int decimals, rounding rule,
                         bool short_path_tried, Use& use) {
-  with_fixed_decimal(parts, decimals, mode, short_path_tried, call_with<Use>, &use);
+  with_fixed_decimal(parts, decimals, rule, short_path_tried, call_with<Use>, &use);
 }
 
 // What round_shortest did: the rounded shortest decimal is in `out`; it was handed to use() as
@@ -169,13 +169,13 @@ void with_fixed_decimal(const binary_parts& parts, int decimals, rounding mode,
 enum class shortest_fit { fits, handed, none };
 
 // Rounds the shortest decimal of `value` in the format that `source` names (not exact) at
-// `decimals` places by `mode`: into `out` when it fits, else into a fixed_decimal made from that
+// `decimals` places by `rule`: into `out` when it fits, else into a fixed_decimal made from that
 // decimal and handed to use(context, it), so that nothing is worked out twice.
-FIXFMT_API shortest_fit round_shortest(const long double& value, int decimals, rounding mode,
+FIXFMT_API shortest_fit round_shortest(const long double& value, int decimals, rounding rule,
                                        digits_from source, word_decimal& out, fixed_decimal_use use,
                                        void* context);
 
-// Calls use(digits) with the digits of `value` (finite) rounded by `mode` at `decimals` places (0
+// Calls use(digits) with the digits of `value` (finite) rounded by `rule` at `decimals` places (0
 // or more) from `source`: a word_decimal, a few words on the stack, when the value fits one,
 // else a fixed_decimal. Both offer negative(), decimals(), integer_size() and the digits. Each
 // path is tried once: what one has refused, the next does not try again.
@@ -184,20 +184,20 @@ FIXFMT_API shortest_fit round_shortest(const long double& value, int decimals, r
 // names a format the value is not of (a float's, for a value that no float holds) rounds the exact
 // value too.
 template <class Use>
-void with_rounded_digits(const long double& value, int decimals, rounding mode, digits_from source,
+void with_rounded_digits(const long double& value, int decimals, rounding rule, digits_from source,
                          Use&& use) {
-  mode = rule_or_default(mode);
+  rule = rule_or_default(rule);
   source = source_or_exact(source);
   word_parts word{};
   const bool in_words = word_parts_of(value, word);
   word_decimal quick;
-  if (in_words && quick.round(word, decimals, mode, source)) {
+  if (in_words && quick.round(word, decimals, rule, source)) {
     use(quick);
     return;
   }
   if (source != digits_from::exact) {
     const shortest_fit fit =
-        round_shortest(value, decimals, mode, source, quick, call_with<std::decay_t<Use>>, &use);
+        round_shortest(value, decimals, rule, source, quick, call_with<std::decay_t<Use>>, &use);
     if (fit == shortest_fit::fits) {
       use(quick);
     }
@@ -206,19 +206,19 @@ void with_rounded_digits(const long double& value, int decimals, rounding mode, 
     }
   }
   // The short path was tried for the exact digits only if the source was exact from the start.
-  with_fixed_decimal(binary_parts_of(value), decimals, mode,
+  with_fixed_decimal(binary_parts_of(value), decimals, rule,
                      in_words && source == digits_from::exact, use);
 }
 
 // The same for a double, read from its own bits.
 template <class Use>
-void with_rounded_digits(double value, int decimals, rounding mode, Use&& use) {
-  mode = rule_or_default(mode);
+void with_rounded_digits(double value, int decimals, rounding rule, Use&& use) {
+  rule = rule_or_default(rule);
   word_decimal quick;
-  if (quick.round(word_parts_of(value), decimals, mode)) {
+  if (quick.round(word_parts_of(value), decimals, rule)) {
     use(quick);
   } else {
-    with_fixed_decimal(binary_parts_of(value), decimals, mode, true, use);  // from its bits
+    with_fixed_decimal(binary_parts_of(value), decimals, rule, true, use);  // from its bits
   }
 }
 

@@ -6,15 +6,15 @@
 namespace fixfmt {
 namespace detail {
 
-void with_fixed_decimal(const binary_parts& parts, int decimals, rounding mode,
+void with_fixed_decimal(const binary_parts& parts, int decimals, rounding rule,
                         bool short_path_tried, fixed_decimal_use use, void* context) {
-  fixed_decimal number(parts, decimals, mode, short_path_tried);
+  fixed_decimal number(parts, decimals, rule, short_path_tried);
   use(context, number);
 }
 
-void with_fixed_decimal(const decimal_digits& number, int decimals, rounding mode,
+void with_fixed_decimal(const decimal_digits& number, int decimals, rounding rule,
                         fixed_decimal_use use, void* context) {
-  fixed_decimal digits(number, decimals, mode);
+  fixed_decimal digits(number, decimals, rule);
   use(context, digits);
 }
 

@@ -51,9 +51,9 @@ constexpr bool lists_every_rule() noexcept {
 static_assert(lists_every_rule(), "rounding_rules must list every rule of the enumeration");
 
 // Whether the rule rounds to the nearest, so that only a rest of one half can be a boundary.
-constexpr bool rounds_to_nearest(rounding mode) noexcept {
-  return mode == rounding::half_up || mode == rounding::half_even || mode == rounding::half_down ||
-         mode == rounding::half_ceiling || mode == rounding::half_floor;
+constexpr bool rounds_to_nearest(rounding rule) noexcept {
+  return rule == rounding::half_up || rule == rounding::half_even || rule == rounding::half_down ||
+         rule == rounding::half_ceiling || rule == rounding::half_floor;
 }
 
 // What is left past the last decimal written, as a fraction of one unit of that decimal.
@@ -61,8 +61,8 @@ enum class dropped_part { zero, below_half, half, above_half };
 
 // Whether the magnitude goes up by one unit of the last decimal. `odd` is whether that last digit
 // (or, with no decimals, the integer part) is odd.
-constexpr bool rounds_up(rounding mode, bool negative, dropped_part rest, bool odd) noexcept {
-  switch (mode) {
+constexpr bool rounds_up(rounding rule, bool negative, dropped_part rest, bool odd) noexcept {
+  switch (rule) {
     case rounding::half_up:
       return rest >= dropped_part::half;
     case rounding::half_even:

@@ -109,7 +109,7 @@ int binary_places(const binary_parts& parts) noexcept {
 
 }  // namespace
 
-dropped_part round_significant(const long double& value, int precision, rounding mode,
+dropped_part round_significant(const long double& value, int precision, rounding rule,
                                decimal_digits& out) noexcept {
   const binary_parts parts = binary_parts_of(value);
   out.negative = parts.negative;
@@ -132,7 +132,7 @@ dropped_part round_significant(const long double& value, int precision, rounding
   }
   const dropped_part rest = result.dropped(binary_places(parts) > decimals);
   const bool odd = (out.digits[out.count - 1] - '0') % 2 != 0;
-  if (rounds_up(mode, out.negative, rest, odd)) {
+  if (rounds_up(rule, out.negative, rest, odd)) {
     raise_last_digit(out);
   }
   return rest;

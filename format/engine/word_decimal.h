@@ -87,21 +87,21 @@ class word_decimal {
   // A word's twenty digits; with the zeros that follow a shortest decimal's digits, up to 64.
   static constexpr int max_integer_digits = 64;
 
-  // Rounds `parts` at `decimals` places (0 or more) by `mode`, from the exact binary value, or,
+  // Rounds `parts` at `decimals` places (0 or more) by `rule`, from the exact binary value, or,
   // for another source, where that rounds as the value's shortest decimal does. Returns false,
   // leaving the value to fixed_decimal, when it does not fit or may round otherwise.
-  bool round(const word_parts& parts, int decimals, rounding mode,
+  bool round(const word_parts& parts, int decimals, rounding rule,
              digits_from source = digits_from::exact) noexcept;
 
   // Takes the digits of `number`, already rounded at `decimals` places. Returns false when they do
   // not fit.
   bool take_decimal(const decimal_digits& number, int decimals) noexcept;
 
-  // Rounds the shortest decimal `number` (of a value of that sign) at `decimals` places by `mode`
+  // Rounds the shortest decimal `number` (of a value of that sign) at `decimals` places by `rule`
   // and takes its digits. Returns false when they do not fit: an integer part of more than
   // max_integer_digits digits, or decimals that reach past the first block.
   bool take_shortest(const shortest_integer& number, bool negative, int decimals,
-                     rounding mode) noexcept;
+                     rounding rule) noexcept;
 
   bool negative() const noexcept { return negative_; }
   int decimals() const noexcept { return decimals_; }
@@ -141,9 +141,9 @@ class word_decimal {
   }
   static bool split_at_point(std::uint64_t significand, int scale, std::uint64_t& integer,
                              std::uint64_t& high, std::uint64_t& low) noexcept;
-  void round_one_block(const word_parts& parts, rounding mode) noexcept;
-  bool round_tiny(const word_parts& parts, rounding mode) noexcept;
-  bool clear_of_boundaries(std::uint64_t rest, rounding mode, int window_exponent) const noexcept;
+  void round_one_block(const word_parts& parts, rounding rule) noexcept;
+  bool round_tiny(const word_parts& parts, rounding rule) noexcept;
+  bool clear_of_boundaries(std::uint64_t rest, rounding rule, int window_exponent) const noexcept;
   void generate(std::uint64_t& high, std::uint64_t& low) noexcept;
   void raise() noexcept;
 
@@ -191,7 +191,7 @@ inline bool word_decimal::split_at_point(std::uint64_t significand, int scale,
   return true;
 }
 
-FIXFMT_INLINE bool word_decimal::round(const word_parts& parts, int decimals, rounding mode,
+FIXFMT_INLINE bool word_decimal::round(const word_parts& parts, int decimals, rounding rule,
                                        digits_from source) noexcept {
   negative_ = parts.negative;
   decimals_ = decimals;
@@ -200,7 +200,7 @@ FIXFMT_INLINE bool word_decimal::round(const word_parts& parts, int decimals, ro
   integer_zeros_ = 0;
   const bool exact = source == digits_from::exact;
   if (exact && decimals <= block_digits && parts.scale < 0 && parts.scale > -64) {
-    round_one_block(parts, mode);
+    round_one_block(parts, rule);
     return true;
   }
   // Direct answers, before any splitting: zero, and a value too small to show at this count of
@@ -212,7 +212,7 @@ FIXFMT_INLINE bool word_decimal::round(const word_parts& parts, int decimals, ro
     integer_size_ = 1;
     return true;
   }
-  if (parts.scale <= -64 && round_tiny(parts, mode)) {
+  if (parts.scale <= -64 && round_tiny(parts, rule)) {
     return true;
   }
   if (!exact && decimals_ > block_digits) {
@@ -228,12 +228,12 @@ FIXFMT_INLINE bool word_decimal::round(const word_parts& parts, int decimals, ro
   // the fraction ended before it.
   const bool dropped = trailing_zeros() == 0 && (high | low) != 0;
   const dropped_part rest = dropped ? dropped_of(high, low) : dropped_part::zero;
-  if (!exact && !clear_of_boundaries(high, mode, shortest_window_exponent(parts, source))) {
+  if (!exact && !clear_of_boundaries(high, rule, shortest_window_exponent(parts, source))) {
     return false;
   }
   const bool odd =
       ((decimals_ > 0 && block_count_ > 0 ? blocks_[block_count_ - 1] : integer_) & 1) != 0;
-  if (dropped && rounds_up(mode, negative_, rest, odd)) {
+  if (dropped && rounds_up(rule, negative_, rest, odd)) {
     raise();
   }
   integer_size_ = digit_count(integer_);
@@ -241,7 +241,7 @@ FIXFMT_INLINE bool word_decimal::round(const word_parts& parts, int decimals, ro
 }
 
 // The commonest case, in one multiply: a fraction of one word, at most one block of decimals.
-FIXFMT_INLINE void word_decimal::round_one_block(const word_parts& parts, rounding mode) noexcept {
+FIXFMT_INLINE void word_decimal::round_one_block(const word_parts& parts, rounding rule) noexcept {
   integer_ = parts.significand >> -parts.scale;
   const std::uint64_t fraction = parts.significand << (64 + parts.scale);
   const std::uint64_t scale = powers_of_ten[decimals_];
@@ -250,7 +250,7 @@ FIXFMT_INLINE void word_decimal::round_one_block(const word_parts& parts, roundi
   if (scaled.low != 0) {
     const dropped_part rest = dropped_of(scaled.low, 0);
     const bool odd = ((decimals_ > 0 ? kept : integer_) & 1) != 0;
-    if (rounds_up(mode, negative_, rest, odd) && ++kept == scale) {
+    if (rounds_up(rule, negative_, rest, odd) && ++kept == scale) {
       kept = 0;
       ++integer_;
     }
@@ -297,7 +297,7 @@ inline void word_decimal::raise() noexcept {
 
 // A value below half a unit of the last decimal, too small for two words of fraction: it rounds
 // to zero, or up to one unit of the last decimal. Taken for up to max_blocks blocks of decimals.
-inline bool word_decimal::round_tiny(const word_parts& parts, rounding mode) noexcept {
+inline bool word_decimal::round_tiny(const word_parts& parts, rounding rule) noexcept {
   // |value| < 2^(scale + bits) <= 2^(-1 - ceil(10 * decimals / 3)) < 10^-decimals / 2.
   const long long top = static_cast<long long>(parts.scale) + bit_length(parts.significand);
   const long long bound = -1 - (10LL * decimals_ + 2) / 3;
@@ -305,7 +305,7 @@ inline bool word_decimal::round_tiny(const word_parts& parts, rounding mode) noe
     return false;
   }
   integer_ = 0;
-  if (rounds_up(mode, negative_, dropped_part::below_half, false)) {
+  if (rounds_up(rule, negative_, dropped_part::below_half, false)) {
     const int blocks = (decimals_ + block_digits - 1) / block_digits;
     std::fill(blocks_, blocks_ + blocks, std::uint64_t{0});
     block_count_ = blocks;
@@ -320,7 +320,7 @@ inline bool word_decimal::round_tiny(const word_parts& parts, rounding mode) noe
 // places (at most block_digits): `rest` is the top word of what the exact value has past the last
 // decimal, as a fraction of 2^64 of one unit of it. Only a rounding boundary within that distance
 // can part them: half a unit for the rules to the nearest, a whole unit for the others.
-inline bool word_decimal::clear_of_boundaries(std::uint64_t rest, rounding mode,
+inline bool word_decimal::clear_of_boundaries(std::uint64_t rest, rounding rule,
                                               int window_exponent) const noexcept {
   // The window in the same units: 10^decimals * 2^(window_exponent + 64), rounded up, and one
   // more for the rest's bits below its top word.
@@ -335,7 +335,7 @@ inline bool word_decimal::clear_of_boundaries(std::uint64_t rest, rounding mode,
   } else {
     window = (-shift >= 64 ? 0 : scale >> -shift) + 2;
   }
-  if (rounds_to_nearest(mode)) {
+  if (rounds_to_nearest(rule)) {
     const std::uint64_t from_half = rest > half ? rest - half : half - rest;
     return from_half > window;
   }

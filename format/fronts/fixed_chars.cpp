@@ -72,14 +72,14 @@ std::to_chars_result finish(const detail::range_sink& sink, char* last) noexcept
 // Writes `value` (a long double, or a double read from its own bits) into [first, last).
 template <class Value, class... Source>
 std::to_chars_result value_to_chars(char* first, char* last, const Value& value, int decimals,
-                                    rounding mode, Source... source) noexcept {
+                                    rounding rule, Source... source) noexcept {
   detail::range_sink sink(first, last);
   if (const detail::value_kind kind = detail::kind_of(value); kind != detail::value_kind::finite) {
     sink.put_ascii(portable_spelling(kind, detail::is_negative(value)));
   } else if (decimals >= 0 && decimals >= last - first) {
     return {last, std::errc::value_too_large};  // no room for a digit, the point and decimals
   } else {
-    detail::with_rounded_digits(value, detail::decimal_places(decimals), mode, source...,
+    detail::with_rounded_digits(value, detail::decimal_places(decimals), rule, source...,
                                 plain_number{sink});
   }
   return finish(sink, last);
@@ -88,23 +88,23 @@ std::to_chars_result value_to_chars(char* first, char* last, const Value& value,
 }  // namespace
 
 std::to_chars_result to_chars(char* first, char* last, long double value, int decimals,
-                              rounding mode) noexcept {
-  return value_to_chars(first, last, value, decimals, mode, digits_from::exact);
+                              rounding rule) noexcept {
+  return value_to_chars(first, last, value, decimals, rule, digits_from::exact);
 }
 
 std::to_chars_result to_chars(char* first, char* last, double value, int decimals,
-                              rounding mode) noexcept {
-  return value_to_chars(first, last, value, decimals, mode);
+                              rounding rule) noexcept {
+  return value_to_chars(first, last, value, decimals, rule);
 }
 
 std::to_chars_result to_chars(char* first, char* last, float value, int decimals,
-                              rounding mode) noexcept {
-  return value_to_chars(first, last, widened(value), decimals, mode);
+                              rounding rule) noexcept {
+  return value_to_chars(first, last, widened(value), decimals, rule);
 }
 
 std::to_chars_result to_chars(char* first, char* last, written_number number, int decimals,
-                              rounding mode) noexcept {
-  return value_to_chars(first, last, number.value, decimals, mode, number.source);
+                              rounding rule) noexcept {
+  return value_to_chars(first, last, number.value, decimals, rule, number.source);
 }
 
 std::to_chars_result to_chars(char* first, char* last, const fixed_field& field) noexcept {

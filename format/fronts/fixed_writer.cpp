@@ -5,13 +5,13 @@ namespace fixfmt {
 namespace detail {
 
 std::ostream& write_fixed(std::ostream& os, const long double& value, int decimals, int int_width,
-                          rounding mode, digits_from source) {
-  return write_to_stream(os, value, decimals, int_width, mode, source);
+                          rounding rule, digits_from source) {
+  return write_to_stream(os, value, decimals, int_width, rule, source);
 }
 
 std::wostream& write_fixed(std::wostream& os, const long double& value, int decimals, int int_width,
-                           rounding mode, digits_from source) {
-  return write_to_stream(os, value, decimals, int_width, mode, source);
+                           rounding rule, digits_from source) {
+  return write_to_stream(os, value, decimals, int_width, rule, source);
 }
 
 }  // namespace detail

@@ -199,11 +199,11 @@ struct stream_number {
 };
 
 // Writes `value` with `decimals` places (-1: not requested) and the integer part in a field of
-// `int_width` (-1: no width), rounded by `mode`, as the record's insertion documents.
+// `int_width` (-1: no width), rounded by `rule`, as the record's insertion documents.
 template <class CharT, class Traits>
 std::basic_ostream<CharT, Traits>& write_to_stream(std::basic_ostream<CharT, Traits>& os,
                                                    const long double& value, int decimals,
-                                                   int int_width, rounding mode,
+                                                   int int_width, rounding rule,
                                                    digits_from source) {
   if (decimals < 0 && int_width < 0) {
     return insert_as_stream(os, value);  // nothing requested: the stream's own conversion
@@ -213,7 +213,7 @@ std::basic_ostream<CharT, Traits>& write_to_stream(std::basic_ostream<CharT, Tra
   }
   const long long own = own_integer_width(decimals, int_width);
   return write_formatted(os, own, [&](stream_sink<CharT, Traits>& sink, long long width) {
-    with_rounded_digits(value, decimal_places(decimals), mode, source,
+    with_rounded_digits(value, decimal_places(decimals), rule, source,
                         stream_number<CharT, Traits>{os, sink, width});
   });
 }
@@ -223,8 +223,8 @@ std::basic_ostream<CharT, Traits>& write_to_stream(std::basic_ostream<CharT, Tra
 template <class CharT, class Traits>
 std::basic_ostream<CharT, Traits>& write_fixed(std::basic_ostream<CharT, Traits>& os,
                                                const long double& value, int decimals,
-                                               int int_width, rounding mode, digits_from source) {
-  return write_to_stream(os, value, decimals, int_width, mode, source);
+                                               int int_width, rounding rule, digits_from source) {
+  return write_to_stream(os, value, decimals, int_width, rule, source);
 }
 
 }  // namespace detail
