@@ -1,18 +1,15 @@
 #include <format/engine/decimal_digits.h>
 
+#include <format/engine/digit_text.h>
+
 namespace fixfmt {
 namespace detail {
 
 void raise_last_digit(decimal_digits& number) noexcept {
-  for (int i = number.count - 1; i >= 0; --i) {
-    if (number.digits[i] != '9') {
-      ++number.digits[i];
-      return;
-    }
-    number.digits[i] = '0';
+  if (add_one_to_digits(number.digits, number.count)) {
+    number.digits[0] = '1';  // 99...9 + 1: 10...0, one place up, as many digits
+    ++number.exponent;
   }
-  number.digits[0] = '1';
-  ++number.exponent;
 }
 
 // The digits stand at the places exponent, exponent - 1, ...: those at the place of the last

@@ -80,6 +80,20 @@ inline void put_digits(char* out, int count, std::uint64_t value) noexcept {
   }
 }
 
+// Adds one unit of the last of `count` decimal digits: its trailing nines become zeros, and the
+// digit before them goes up by one. Returns whether the carry runs out past the first digit (all
+// were nines, and are zeros now). The one carry of a round up in text, wherever digits are text.
+inline bool add_one_to_digits(char* digits, int count) noexcept {
+  for (int i = count - 1; i >= 0; --i) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return false;
+    }
+    digits[i] = '0';
+  }
+  return true;
+}
+
 // The count of bits of `value` up to its highest set one, 0 for zero: one instruction where the
 // compiler offers a count of leading zeros (not with FIXFMT_PORTABLE_ARITHMETIC), else a binary
 // search.

@@ -387,17 +387,7 @@ void fixed_decimal::generate(char* out, int count) noexcept {
 bool fixed_decimal::round_cached() noexcept {
   generate(cache_, decimals_);
   const bool odd = decimals_ > 0 ? (cache_[decimals_ - 1] - '0') % 2 != 0 : integer_is_odd();
-  if (!rounds_up_here(odd)) {
-    return false;
-  }
-  for (int i = decimals_ - 1; i >= 0; --i) {
-    if (cache_[i] != '9') {
-      ++cache_[i];
-      return false;
-    }
-    cache_[i] = '0';
-  }
-  return true;
+  return rounds_up_here(odd) && add_one_to_digits(cache_, decimals_);
 }
 
 // Finds the last decimal that is not a 9, which takes the carry of a round up; returns whether
