@@ -20,25 +20,11 @@ namespace detail {
 // The stream's own conversion of a value ("%g" text, six significant digits), with its sign or
 // the style's, and the style's point and grouping where the stream's number output puts them:
 // the digits before the point are grouped, and a number in scientific notation without a point
-// ("1e+22") is not.
+// ("1e+22") is not. No padding: the record has no width.
 template <class Sink, class CharT>
 void write_general(Sink& sink, std::string_view text, const field_style<CharT>& style) {
-  if (!text.empty() && text[0] == '-') {
-    sink.put(CharT('-'));
-    text.remove_prefix(1);
-  } else if (style.plus != '\0') {
-    sink.put(static_cast<CharT>(style.plus));
-  }
-  const std::size_t point = text.find('.');
-  const bool scientific = text.find('e') != std::string_view::npos;
-  const std::size_t whole = point != std::string_view::npos ? point : scientific ? 0 : text.size();
-  put_integer_digits(sink, text.substr(0, whole), style);
-  if (point != std::string_view::npos) {
-    sink.put(style.point);
-    sink.put_ascii(text.substr(point + 1));
-  } else {
-    sink.put_ascii(text.substr(whole));
-  }
+  spelled_number number = spelled_general(text);
+  write_field(sink, number, style, 0);
 }
 
 // Writes a rounded number in `style`, its integer part padded to `width`: merged into the engine's

@@ -140,6 +140,80 @@ FIXFMT_INLINE void put_decimals(Sink& sink, const word_decimal& number, CharT) {
   sink.put_repeated(CharT('0'), number.trailing_zeros());
 }
 
+// A field that is already spelled out: an infinity's or NaN's word (the whole of it stands where
+// the integer part would), or the stream's own "%g" text (its digits before the point, grouped,
+// then the rest: decimals, or what follows digits without a point, as in "1e+22").
+struct spelled_number {
+  bool minus = false;
+  std::string_view integer;
+  bool point = false;
+  std::string_view rest;
+  bool grouped = false;
+
+  bool negative() const noexcept { return minus; }
+  int integer_size() const noexcept { return static_cast<int>(integer.size()); }
+};
+
+// An infinity or NaN as the C library spells it ("inf", "-nan", "INF").
+constexpr spelled_number spelled_non_finite(std::string_view text) noexcept {
+  const bool minus = !text.empty() && text[0] == '-';
+  return {minus, text.substr(minus ? 1 : 0), false, {}, false};
+}
+
+// The stream's own conversion of a value ("%g" text).
+constexpr spelled_number spelled_general(std::string_view text) noexcept {
+  const bool minus = !text.empty() && text[0] == '-';
+  text.remove_prefix(minus ? 1 : 0);
+  const std::size_t point = text.find('.');
+  const bool scientific = text.find('e') != std::string_view::npos;
+  const std::size_t whole = point != std::string_view::npos ? point : scientific ? 0 : text.size();
+  const std::size_t rest = point != std::string_view::npos ? point + 1 : whole;
+  return {minus, text.substr(0, whole), point != std::string_view::npos, text.substr(rest), true};
+}
+
+template <class Sink, class CharT>
+void put_integer(Sink& sink, const spelled_number& number, const field_style<CharT>& style) {
+  if (number.grouped) {
+    put_integer_digits(sink, number.integer, style);
+  } else {
+    sink.put_ascii(number.integer);
+  }
+}
+
+template <class Sink, class CharT>
+void put_decimals(Sink& sink, const spelled_number& number, CharT) {
+  sink.put_ascii(number.rest);
+}
+
+// What follows the integer digits: whether a point is written (within the padded width when
+// nothing follows it), and how many characters come after it.
+struct field_tail {
+  bool point;
+  bool point_in_width;
+  long long after;
+};
+
+template <class Number, class CharT>
+constexpr field_tail tail_of(const Number& number, const field_style<CharT>& style) noexcept {
+  const int decimals = number.decimals();
+  return decimals > 0 ? field_tail{true, false, decimals}
+                      : field_tail{style.showpoint, style.showpoint, 0};
+}
+
+template <class CharT>
+constexpr field_tail tail_of(const spelled_number& number, const field_style<CharT>&) noexcept {
+  return {number.point, false, static_cast<long long>(number.rest.size())};
+}
+
+// Whether the integer digits take the style's grouping: a number's do, a spelled word's not.
+template <class Number>
+constexpr bool takes_grouping(const Number&) noexcept {
+  return true;
+}
+constexpr bool takes_grouping(const spelled_number& number) noexcept {
+  return number.grouped;
+}
+
 // A field's padding: what the integer part (or a non-finite value's text) lacks of its width. It
 // goes before the sign (right), between the sign and the rest (internal), or after everything
 // (left), so that it never splits digits from their decimals.
@@ -186,61 +260,54 @@ inline void put_decimals(claimed_sink& sink, fixed_decimal& number, char) {
 // The parts of a field in order: padding, sign, integer digits, point, decimals, padding.
 template <class Sink, class Number, class CharT>
 FIXFMT_INLINE void put_field(Sink& sink, Number& number, const field_style<CharT>& style, char sign,
-                             bool point, const padding<CharT>& pad) {
+                             const field_tail& tail, const padding<CharT>& pad) {
   pad.put_start(sink, sign);
   put_integer(sink, number, style);
-  if (point) {
+  if (tail.point) {
     sink.put(style.point);
   }
-  if (number.decimals() > 0) {
+  if (tail.after > 0) {
     put_decimals(sink, number, CharT());
   }
   pad.put_end(sink);
 }
 
-// Writes `number` (a word_decimal or a fixed_decimal) with its decimals. The sign and the integer
-// part (with the point, when showpoint asks for one and there are no decimals) are padded to
-// `width`. A sink of char that can hand out the whole field's memory at once (claim) is written
-// there directly.
+// Writes `number` (a word_decimal, a fixed_decimal or a spelled_number): the one layout of every
+// field. The sign and the integer part (with the point, when showpoint asks for one and there are
+// no decimals) are padded to `width`; the sign is the number's, or the style's for a number that
+// is not negative. A sink of char that can hand out the whole field's memory at once (claim) is
+// written there directly.
 template <class Sink, class Number, class CharT>
 FIXFMT_INLINE void write_field(Sink& sink, Number& number, const field_style<CharT>& style,
                                long long width) {
   static_assert(is_sink<Sink, CharT>::value, "a sink has put, put_repeated, put_ascii and failed");
-  const int decimals = number.decimals();
   const char sign = number.negative() ? '-' : style.plus;
-  const bool point_only = decimals == 0 && style.showpoint;
+  const field_tail tail = tail_of(number, style);
   const auto size = static_cast<long long>(number.integer_size());
-  const long long separators = style.grouping != nullptr ? style.grouping->separators(size) : 0;
-  const long long length = (sign != '\0') + size + separators + point_only;
+  const bool grouped = style.grouping != nullptr && takes_grouping(number);
+  const long long separators = grouped ? style.grouping->separators(size) : 0;
+  const long long length = (sign != '\0') + size + separators + tail.point_in_width;
   const padding<CharT> pad(style, length, width);
-  const bool point = decimals > 0 || point_only;
   if constexpr (std::is_same_v<CharT, char>) {
     // The padding comes from a width of up to streamsize's largest: the sum saturates, and a sink
     // refuses to hand out that much.
-    const long long tail = decimals > 0 ? 1LL + decimals : 0LL;
-    const long long total = add_counts(add_counts(pad.count, length), tail);
+    const long long rest = tail.point && !tail.point_in_width ? 1LL + tail.after : tail.after;
+    const long long total = add_counts(add_counts(pad.count, length), rest);
     if (char* const out = sink.claim(total)) {
       claimed_sink direct(out);
-      put_field(direct, number, style, sign, point, pad);
+      put_field(direct, number, style, sign, tail, pad);
       return;
     }
   }
-  put_field(sink, number, style, sign, point, pad);
+  put_field(sink, number, style, sign, tail, pad);
 }
 
-// Writes an infinity or NaN, `text` as the C library spells it ("inf", "-nan", "INF"), padded to
-// `width`; its sign, or the style's for a value that is not negative, counts as a number's does.
+// An infinity or NaN, `text` as the C library spells it, padded to `width` as a whole.
 template <class Sink, class CharT>
 void write_non_finite(Sink& sink, std::string_view text, const field_style<CharT>& style,
                       long long width) {
-  static_assert(is_sink<Sink, CharT>::value, "a sink has put, put_repeated, put_ascii and failed");
-  const bool minus = !text.empty() && text[0] == '-';
-  const char sign = minus ? '-' : style.plus;
-  const std::string_view word = text.substr(minus ? 1 : 0);
-  const padding<CharT> pad(style, (sign != '\0') + static_cast<long long>(word.size()), width);
-  pad.put_start(sink, sign);
-  sink.put_ascii(word);
-  pad.put_end(sink);
+  spelled_number number = spelled_non_finite(text);
+  write_field(sink, number, style, width);
 }
 
 }  // namespace detail
