@@ -100,63 +100,48 @@ std::vector<shape> decimals_17_shapes() {
   return shapes;
 }
 
-// Random bit patterns of doubles over the whole exponent range, with 0 to 20 decimals.
+// 1024 doubles with random significands and biased exponents from [low, high), those that `keep`
+// takes, each with 0 to `most_decimals` decimals.
+template <class Keep>
+std::vector<shape> random_doubles(std::uint64_t seed, unsigned low, unsigned high,
+                                  int most_decimals, Keep keep) {
+  std::mt19937_64 rng(seed);
+  std::vector<shape> shapes;
+  while (shapes.size() < 1024) {
+    const std::uint64_t exponent = low + rng() % (high - low);
+    const std::uint64_t bits = exponent << 52 | (rng() & ((std::uint64_t{1} << 52) - 1));
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    if (keep(value)) {
+      shapes.push_back({value, 0, static_cast<int>(rng() % (most_decimals + 1))});
+    }
+  }
+  return shapes;
+}
+
+constexpr auto any_value = [](double) { return true; };
+
+// Doubles over the whole exponent range, with 0 to 20 decimals.
 std::vector<shape> full_range_shapes() {
-  std::mt19937_64 rng(1023);
-  std::vector<shape> shapes;
-  while (shapes.size() < 1024) {
-    const std::uint64_t bits = rng() & 0x7fffffffffffffffu;
-    double value = 0;
-    std::memcpy(&value, &bits, sizeof value);
-    if (std::isfinite(value)) {
-      shapes.push_back({value, 0, static_cast<int>(rng() % 21)});
-    }
-  }
-  return shapes;
+  return random_doubles(1023, 0, 2047, 20, any_value);
 }
 
-// Random doubles below 2^-64 (down to the subnormals), with 0 to 20 decimals: values too small to
-// show, which round to zero.
+// Doubles below 2^-64 (down to the subnormals), with 0 to 20 decimals: values too small to show,
+// which round to zero.
 std::vector<shape> tiny_shapes() {
-  std::mt19937_64 rng(64);
-  std::vector<shape> shapes;
-  while (shapes.size() < 1024) {
-    const std::uint64_t exponent = rng() % (1023 - 64);  // the biased exponent: below 2^-64
-    const std::uint64_t bits = exponent << 52 | (rng() & ((std::uint64_t{1} << 52) - 1));
-    double value = 0;
-    std::memcpy(&value, &bits, sizeof value);
-    shapes.push_back({value, 0, static_cast<int>(rng() % 21)});
-  }
-  return shapes;
+  return random_doubles(64, 0, 1023 - 64, 20, any_value);
 }
 
-// Random bit patterns of doubles between 1e-10 and 1e15, with 0 to 18 decimals.
+// Doubles between 1e-10 and 1e15, with 0 to 18 decimals.
 std::vector<shape> mid_range_shapes() {
-  std::mt19937_64 rng(1015);
-  std::vector<shape> shapes;
-  while (shapes.size() < 1024) {
-    const std::uint64_t bits = rng() & 0x7fffffffffffffffu;
-    double value = 0;
-    std::memcpy(&value, &bits, sizeof value);
-    if (value >= 1e-10 && value < 1e15) {
-      shapes.push_back({value, 0, static_cast<int>(rng() % 19)});
-    }
-  }
-  return shapes;
+  return random_doubles(1015, 1023 - 34, 1023 + 50, 18,
+                        [](double value) { return value >= 1e-10 && value < 1e15; });
 }
 
-// Random doubles from 2^64 up to 1e60, with 0 to 6 decimals: integer parts longer than a word.
+// Doubles from 2^64 up to 2^199 (about 8e59), with 0 to 6 decimals: integer parts longer than a
+// word.
 std::vector<shape> large_shapes() {
-  std::mt19937_64 rng(6460);
-  std::vector<shape> shapes;
-  while (shapes.size() < 1024) {
-    const std::uint64_t exponent = 1023 + 64 + rng() % (199 - 64);  // 2^64 to 2^199 (~8e59)
-    const std::uint64_t bits = exponent << 52 | (rng() & ((std::uint64_t{1} << 52) - 1));
-    double value = 0;
-    std::memcpy(&value, &bits, sizeof value);
-    shapes.push_back({value, 0, static_cast<int>(rng() % 7)});
-  }
-  return shapes;
+  return random_doubles(6460, 1023 + 64, 1023 + 199, 6, any_value);
 }
 
 std::vector<shape> long_shapes() {

@@ -56,6 +56,17 @@ std::string text_of(const shortest_integer& number) {
   return std::to_string(number.significand) + "e" + std::to_string(number.exponent);
 }
 
+// Whether the library's digits of the float or double `value` (with the bits `pattern`) are the
+// reference's; `mine` receives them.
+template <class Float, class Bits>
+bool matches_reference(Float value, Bits pattern, shortest_integer& mine, bool& settled) {
+  settled = sizeof(Float) == sizeof(float)
+                ? fixfmt::detail::shortest_of_float_bits(static_cast<std::uint32_t>(pattern), mine)
+                : fixfmt::detail::shortest_of_double_bits(pattern, mine);
+  const shortest_integer expected = reference_of(value);
+  return settled && mine.significand == expected.significand && mine.exponent == expected.exponent;
+}
+
 // The first few differences between the digits of the doubles with `bits` and the reference.
 std::vector<std::string> double_mismatches(const std::vector<std::uint64_t>& bits) {
   std::vector<std::string> found;
@@ -63,12 +74,10 @@ std::vector<std::string> double_mismatches(const std::vector<std::uint64_t>& bit
     double value = 0;
     std::memcpy(&value, &pattern, sizeof value);
     shortest_integer mine{};
-    const bool settled = fixfmt::detail::shortest_of_double_bits(pattern, mine);
-    const shortest_integer expected = reference_of(value);
-    if (!settled || mine.significand != expected.significand ||
-        mine.exponent != expected.exponent) {
+    bool settled = false;
+    if (!matches_reference(value, pattern, mine, settled)) {
       found.push_back(std::to_string(pattern) + ": " + (settled ? text_of(mine) : "unsettled") +
-                      " against " + text_of(expected));
+                      " against " + text_of(reference_of(value)));
       if (found.size() == 10) {
         break;
       }
@@ -97,13 +106,9 @@ TEST(ShortestDigits, EveryFloatMatchesTheShortestText) {
         float value = 0;
         std::memcpy(&value, &bits, sizeof value);
         shortest_integer mine{};
-        const bool settled = fixfmt::detail::shortest_of_float_bits(bits, mine);
-        const shortest_integer expected = reference_of(value);
-        if (!settled || mine.significand != expected.significand ||
-            mine.exponent != expected.exponent) {
-          if (local++ == 0) {
-            first_mismatch = bits;
-          }
+        bool settled = false;
+        if (!matches_reference(value, bits, mine, settled) && local++ == 0) {
+          first_mismatch = bits;
         }
       }
       mismatches += local;
