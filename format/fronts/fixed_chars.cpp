@@ -6,6 +6,7 @@
 #include <format/engine/fixed_decimal.h>
 #include <format/fronts/record_writer.h>
 #include <format/layout/field_layout.h>
+#include <format/layout/non_finite_text.h>
 #include <format/layout/range_sink.h>
 
 #include <charconv>
@@ -16,14 +17,6 @@
 
 namespace fixfmt {
 namespace {
-
-// "inf", "-inf", "nan" or "-nan", as std::to_chars spells them on every platform.
-std::string_view portable_spelling(detail::value_kind kind, bool negative) noexcept {
-  if (kind == detail::value_kind::infinite) {
-    return negative ? "-inf" : "inf";
-  }
-  return negative ? "-nan" : "nan";
-}
 
 // A float as the double of the same value, built from its bits: the conversion instruction would
 // read a subnormal float as zero where the program's start-up code (that of -ffast-math, say) has
@@ -75,7 +68,9 @@ std::to_chars_result value_to_chars(char* first, char* last, const Value& value,
                                     rounding rule, Source... source) noexcept {
   detail::range_sink sink(first, last);
   if (const detail::value_kind kind = detail::kind_of(value); kind != detail::value_kind::finite) {
-    sink.put_ascii(portable_spelling(kind, detail::is_negative(value)));
+    const bool infinite = kind == detail::value_kind::infinite;
+    detail::write_non_finite(sink, detail::portable_text(infinite, detail::is_negative(value)),
+                             detail::field_style<char>(), 0);
   } else if (decimals >= 0 && decimals >= last - first) {
     return {last, std::errc::value_too_large};  // no room for a digit, the point and decimals
   } else {
