@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -356,12 +357,17 @@ void register_all() {
   for (const named_case& c : cases) {
     for (const named_method& m : methods) {
       const std::string name = std::string(m.name) + "/" + c.name;
-      benchmark::RegisterBenchmark(name.c_str(), m.function, c.make);
+      // With repetitions, the fastest of them too: on a shared machine, the run that others
+      // disturbed least.
+      benchmark::RegisterBenchmark(name.c_str(), m.function, c.make)
+          ->ComputeStatistics("min", [](const std::vector<double>& times) {
+            return *std::min_element(times.begin(), times.end());
+          });
     }
   }
 }
 
-// The ratios that compare fixfmt with the others, from the times of this run: the median of the
+// The ratios that compare fixfmt with the others, from the times of this run: the fastest of the
 // repetitions when there are several.
 struct ratio {
   const char* label;
@@ -393,7 +399,7 @@ class ratio_reporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-      if (!run.error_occurred && (single || run.aggregate_name == "median")) {
+      if (!run.error_occurred && (single || run.aggregate_name == "min")) {
         std::string name = run.run_name.str();
         name = name.substr(0, name.find("/iterations:"));
         times_[name] = run.GetAdjustedRealTime();

@@ -5,7 +5,7 @@ each kind of value, into a stream and into memory.
     build/bench/fixed_bench --benchmark_out=bench.json --benchmark_out_format=json
     python3 bench/plot_bench.py bench.json docs/performance.svg
 
-Needs matplotlib (Debian: python3-matplotlib). With repetitions, the medians are drawn.
+Needs matplotlib (Debian: python3-matplotlib). With repetitions, the fastest of them is drawn.
 """
 
 import json
@@ -59,17 +59,17 @@ PANELS = [
 
 
 def times_of(report):
-    """Nanoseconds per value, by benchmark name: the median where there are repetitions."""
+    """Nanoseconds per value, by benchmark name: the fastest repetition where there are several."""
     times = {}
     for run in report["benchmarks"]:
         if run.get("error_occurred"):
             continue
         aggregate = run.get("aggregate_name")
-        if run.get("run_type") == "aggregate" and aggregate != "median":
+        if run.get("run_type") == "aggregate" and aggregate != "min":
             continue
         name = run.get("run_name", run["name"])
         if run.get("run_type") != "aggregate" and name in times:
-            continue  # a repetition: its median is reported as well
+            continue  # a repetition: the fastest is reported as well
         scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[run.get("time_unit", "ns")]
         times[name] = run["real_time"] * scale
     return times

@@ -31,7 +31,7 @@ namespace {
 // The result is rounded to odd: floor, with the lowest bit set when the quotient is not a whole
 // number. Against the multiples of 4 that it is compared with, that answers every comparison as the
 // exact quotient does, and so does the exact quotient when it is a whole number. The rounding up of
-// g moves the computed product above the exact one by less than n * 2^shift / 2^128 (its fraction
+// g moves the computed product above the exact one by at most n * 2^shift / 2^128 (its fraction
 // in the low 128 bits of the product): only when that fraction is no larger than this could the two
 // lie on either side of a whole number. Then the exact quotient is checked for being whole, and if
 // it is not, the digits are left to the exact search (returns false).
@@ -111,7 +111,6 @@ bool shortest_of(std::uint64_t c, int q, bool binade_bottom, shortest_integer& o
   if (below >= 10) {  // a multiple of 10^(k+1) around v, the one below or the one above
     const std::uint64_t tens = below / 10 * 10;
     if (holds(tens) || holds(tens + 10)) {
-      out.exponent = k;
       out.significand = without_trailing_zeros(holds(tens) ? tens : tens + 10, out.exponent);
       return true;
     }
