@@ -1,7 +1,8 @@
 // The shortest digits of floats and doubles from their bits, against std::to_chars's shortest
-// scientific text: every float, and many millions of doubles chosen to reach every exponent, both
-// ends of every binade, subnormals, whole numbers, halves and short decimals. Also the exact
-// checks of what the arithmetic rests on: the logarithm approximations and the table of powers.
+// scientific text: every float, and tens of millions of doubles, random and chosen to reach every
+// exponent, both ends of every binade, subnormals, whole numbers, halves and short decimals. Also
+// the exact checks of what the arithmetic rests on: the logarithm approximations and the table of
+// powers.
 #include <format/engine/big_number.h>
 #include <format/engine/shortest_digits.h>
 #include <format/engine/shortest_powers.h>
@@ -161,21 +162,36 @@ TEST(ShortestDigits, WholeNumbersHalvesAndShortDecimalsMatchTheShortestText) {
 }
 
 TEST(ShortestDigits, RandomDoublesMatchTheShortestText) {
-  // Random bits over the whole range, a third of them with their low bits cleared, which makes
-  // short significands.
-  std::mt19937_64 random(20261224);
-  std::vector<std::uint64_t> bits;
-  while (bits.size() < 4000000) {
-    std::uint64_t pattern = random() >> 1;
-    if ((pattern >> 52) == 0x7ff) {
-      continue;  // not finite
-    }
-    if (bits.size() % 3 == 0) {
-      pattern &= ~((std::uint64_t{1} << (random() % 53)) - 1);
-    }
-    bits.push_back(pattern);
+  // 32 million random bit patterns over the whole range (a tenth of that where the floats are
+  // sampled too), a third of them with their low bits cleared, which makes short significands.
+  // Each thread draws and checks its own share.
+  const std::size_t count = FIXFMT_TEST_FLOAT_STRIDE == 1 ? 32000000 : 3200000;
+  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<std::vector<std::string>> found(threads);
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < threads; ++t) {
+    workers.emplace_back([&, t] {
+      std::mt19937_64 random(20261224 + t);
+      std::vector<std::uint64_t> bits;
+      while (bits.size() < count / threads) {
+        std::uint64_t pattern = random() >> 1;
+        if ((pattern >> 52) == 0x7ff) {
+          continue;  // not finite
+        }
+        if (bits.size() % 3 == 0) {
+          pattern &= ~((std::uint64_t{1} << (random() % 53)) - 1);
+        }
+        bits.push_back(pattern);
+      }
+      found[t] = double_mismatches(bits);
+    });
   }
-  EXPECT_EQ(double_mismatches(bits), std::vector<std::string>());
+  for (std::thread& worker : workers) {
+    worker.join();
+  }
+  for (const std::vector<std::string>& mismatches : found) {
+    EXPECT_EQ(mismatches, std::vector<std::string>());
+  }
 }
 
 // The sign of 2^twos * 5^fives - 1 (either may be negative), from exact integers.
