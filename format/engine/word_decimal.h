@@ -141,7 +141,7 @@ class word_decimal {
   }
   static bool split_at_point(std::uint64_t significand, int scale, std::uint64_t& integer,
                              std::uint64_t& high, std::uint64_t& low) noexcept;
-  void round_one_block(const word_parts& parts, rounding rule) noexcept;
+  bool round_one_block(const word_parts& parts, rounding rule, digits_from source) noexcept;
   bool round_tiny(const word_parts& parts, rounding rule) noexcept;
   bool clear_of_boundaries(std::uint64_t rest, rounding rule, int window_exponent) const noexcept;
   void generate(std::uint64_t& high, std::uint64_t& low) noexcept;
@@ -199,9 +199,8 @@ FIXFMT_INLINE bool word_decimal::round(const word_parts& parts, int decimals, ro
   last_block_size_ = 0;
   integer_zeros_ = 0;
   const bool exact = source == digits_from::exact;
-  if (exact && decimals <= block_digits && parts.scale < 0 && parts.scale > -64) {
-    round_one_block(parts, rule);
-    return true;
+  if (decimals <= block_digits && parts.scale < 0 && parts.scale > -64) {
+    return round_one_block(parts, rule, source);
   }
   // Direct answers, before any splitting: zero, and a value too small to show at this count of
   // decimals (below half a unit of the last one), whatever its exponent. Both hold as written too:
@@ -241,11 +240,18 @@ FIXFMT_INLINE bool word_decimal::round(const word_parts& parts, int decimals, ro
 }
 
 // The commonest case, in one multiply: a fraction of one word, at most one block of decimals.
-FIXFMT_INLINE void word_decimal::round_one_block(const word_parts& parts, rounding rule) noexcept {
+// The rest past the last decimal is then exactly scaled.low / 2^64 of one unit of it, so that for
+// another source the boundary check is the general path's; where that refuses, so would it.
+FIXFMT_INLINE bool word_decimal::round_one_block(const word_parts& parts, rounding rule,
+                                                 digits_from source) noexcept {
   integer_ = parts.significand >> -parts.scale;
   const std::uint64_t fraction = parts.significand << (64 + parts.scale);
   const std::uint64_t scale = powers_of_ten[decimals_];
   const wide_product scaled = multiply(fraction, scale);  // kept digits, and the rest
+  if (source != digits_from::exact &&
+      !clear_of_boundaries(scaled.low, rule, shortest_window_exponent(parts, source))) {
+    return false;
+  }
   std::uint64_t kept = scaled.high;
   if (scaled.low != 0) {
     const dropped_part rest = dropped_of(scaled.low, 0);
@@ -259,6 +265,7 @@ FIXFMT_INLINE void word_decimal::round_one_block(const word_parts& parts, roundi
   block_count_ = decimals_ > 0 ? 1 : 0;
   last_block_size_ = decimals_;
   integer_size_ = digit_count(integer_);
+  return true;
 }
 
 // Writes the fraction's decimals into blocks, up to decimals_ of them or until it is used up.
