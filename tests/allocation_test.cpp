@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#ifdef FIXFMT_TEST_WITH_FMT
+#include <format/fmt>
+#endif
+#if defined(FIXFMT_TEST_WITH_FMT) || defined(FIXFMT_HAS_STD_FORMAT)
+#include "formatter_cases.h"
+#endif
+
 #include <iterator>
 
 #include <atomic>
@@ -130,5 +137,52 @@ TEST(FixedFieldAllocation, ToCharsAllocatesNothing) {
   EXPECT_EQ(allocations.load() - before, 0);
   EXPECT_GT(total, 0);
 }
+
+#ifdef FIXFMT_TEST_WITH_FMT
+// The {fmt} formatter writes a common field into the output with no allocation of its own,
+// narrow or wide, and under L in a locale that groups digits too.
+TEST(FixedFieldAllocation, TheFmtFormatterAllocatesNothing) {
+  using fixfmt::fixed_field;
+  const std::locale locale = fixfmt_test::dot_grouping_locale();
+  const fixed_field records[] = {fixed_field(1234567.891L, 15, 2), fixed_field(-0.5L, 0, 3),
+                                 fixed_field(1e22L, 30, 1), fixed_field(123456.0L, -1, 4),
+                                 fixed_field(std::numeric_limits<long double>::infinity(), 8, 2)};
+  static char narrow[256];  // room for each of these fields
+  static wchar_t wide[256];
+  const long before = allocations.load();
+  long total = 0;
+  for (const fixed_field& f : records) {
+    total += fmt::format_to(narrow, "{:*^40}", f) - narrow;
+    total += fmt::format_to(narrow, locale, "{:L}", f) - narrow;
+    total += fmt::format_to(narrow, locale, "{:>50L}", f) - narrow;
+    total += fmt::format_to(wide, L"{:+}", f) - wide;
+    total += fmt::vformat_to(wide, locale, L"{:L}", fmt::make_wformat_args(f)) - wide;
+  }
+  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_GT(total, 0);
+}
+#endif
+
+#ifdef FIXFMT_HAS_STD_FORMAT
+// The same for std::format.
+TEST(FixedFieldAllocation, TheStdFormatterAllocatesNothing) {
+  using fixfmt::fixed_field;
+  const std::locale locale = fixfmt_test::dot_grouping_locale();
+  const fixed_field records[] = {fixed_field(1234567.891L, 15, 2), fixed_field(-0.5L, 0, 3),
+                                 fixed_field(1e22L, 30, 1), fixed_field(123456.0L, -1, 4)};
+  static char narrow[256];  // room for each of these fields
+  static wchar_t wide[256];
+  const long before = allocations.load();
+  long total = 0;
+  for (const fixed_field& f : records) {
+    total += std::format_to(narrow, "{:*^40}", f) - narrow;
+    total += std::format_to(narrow, locale, "{:>50L}", f) - narrow;
+    total += std::format_to(wide, L"{:+}", f) - wide;
+    total += std::format_to(wide, locale, L"{:L}", f) - wide;
+  }
+  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_GT(total, 0);
+}
+#endif
 
 }  // namespace

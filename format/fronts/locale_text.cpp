@@ -15,5 +15,15 @@ void locale_record_text(const fixed_field& field, const std::locale& locale, cha
   out = locale_text<wchar_t>(field, locale, plus);
 }
 
+char* locale_record_text(const fixed_field& field, const std::locale& locale, char plus,
+                         char* first, char* last) {
+  return locale_text(field, locale, plus, first, last);
+}
+
+wchar_t* locale_record_text(const fixed_field& field, const std::locale& locale, char plus,
+                            wchar_t* first, wchar_t* last) {
+  return locale_text(field, locale, plus, first, last);
+}
+
 }  // namespace detail
 }  // namespace fixfmt

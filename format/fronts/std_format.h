@@ -67,10 +67,10 @@ struct std::formatter<fixfmt::fixed_field, CharT> {
       }
     };
     if (options_.locale) {
-      std::basic_string<CharT> text;
-      fixfmt::detail::locale_record_text(field, ctx.locale(), options_.plus, text);
-      return fixfmt::detail::place_record_text(ctx.out(), std::basic_string_view<CharT>(text),
-                                               options_, width, put);
+      return fixfmt::detail::with_locale_record_text<CharT>(
+          field, ctx.locale(), options_.plus, [&](std::basic_string_view<CharT> text) {
+            return fixfmt::detail::place_record_text(ctx.out(), text, options_, width, put);
+          });
     }
     return fixfmt::detail::with_record_text(field, options_.plus, [&](std::string_view text) {
       return fixfmt::detail::place_record_text(ctx.out(), text, options_, width, put);

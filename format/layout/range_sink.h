@@ -2,6 +2,7 @@
 #ifndef FIXFMT_FORMAT_LAYOUT_RANGE_SINK_H
 #define FIXFMT_FORMAT_LAYOUT_RANGE_SINK_H
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -111,6 +112,54 @@ class range_sink {
   char* last_;
   bool failed_ = false;
 };
+
+// Writes characters of another type than char into [first, last), ASCII text widened, and never
+// past it: as in range_sink, what does not fit is dropped, whole, and the sink is failed from then
+// on.
+template <class CharT>
+class wide_range_sink {
+ public:
+  wide_range_sink(CharT* first, CharT* last) noexcept : next_(first), last_(last) {}
+
+  bool failed() const noexcept { return failed_; }
+  CharT* next() const noexcept { return next_; }
+
+  void put(CharT c) noexcept {
+    if (fits(1)) {
+      *next_++ = c;
+    }
+  }
+  void put_repeated(CharT c, long long count) noexcept {
+    if (count > 0 && fits(count)) {
+      std::fill_n(next_, count, c);
+      next_ += count;
+    }
+  }
+  void put_ascii(std::string_view text) noexcept {
+    if (!text.empty() && fits(static_cast<long long>(text.size()))) {
+      next_ = std::copy(text.begin(), text.end(), next_);
+    }
+  }
+  template <class Write>
+  void put_direct(std::size_t count, Write write) {
+    put_direct_as_text(*this, count, write);
+  }
+
+ private:
+  bool fits(long long count) noexcept {
+    failed_ = failed_ || count > last_ - next_;
+    return !failed_;
+  }
+
+  CharT* next_;
+  CharT* last_;
+  bool failed_ = false;
+};
+
+// A sink into a range of CharT: range_sink for char, which can hand out its memory whole.
+template <class CharT>
+using basic_range_sink =
+    std::conditional_t<std::is_same_v<CharT, char>, range_sink, wide_range_sink<CharT>>;
 
 // Writes into memory that a sink has handed out whole (claim), with no checks.
 class claimed_sink {
