@@ -2,6 +2,8 @@
 #ifndef FIXFMT_FORMAT_ENGINE_DIGIT_TEXT_H
 #define FIXFMT_FORMAT_ENGINE_DIGIT_TEXT_H
 
+#include "rounding.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -82,16 +84,11 @@ inline void put_digits(char* out, int count, std::uint64_t value) noexcept {
 
 // Adds one unit of the last of `count` decimal digits: its trailing nines become zeros, and the
 // digit before them goes up by one. Returns whether the carry runs out past the first digit (all
-// were nines, and are zeros now). The one carry of a round up in text, wherever digits are text.
+// were nines, and are zeros now).
 inline bool add_one_to_digits(char* digits, int count) noexcept {
-  for (int i = count - 1; i >= 0; --i) {
-    if (digits[i] != '9') {
-      ++digits[i];
-      return false;
-    }
-    digits[i] = '0';
-  }
-  return true;
+  return add_one_with_carry(
+      count, '0', [digits, count](int i) -> char& { return digits[count - 1 - i]; },
+      [](int) { return '9'; });
 }
 
 // The count of bits of `value` up to its highest set one, 0 for zero: one instruction where the

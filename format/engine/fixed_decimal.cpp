@@ -416,16 +416,9 @@ void fixed_decimal::make_integer_digits(bool carry) noexcept {
   while (size > 0 && number[size - 1] == 0) {
     --size;
   }
-  if (carry) {
-    int i = 0;
-    for (; i < size && number[i] == ~limb{0}; ++i) {
-      number[i] = 0;
-    }
-    if (i < size) {
-      ++number[i];
-    } else {
-      number[size++] = 1;
-    }
+  const auto at = [number](int i) -> limb& { return number[i]; };  // from the lowest limb up
+  if (carry && add_one_with_carry(size, limb{0}, at, [](int) { return ~limb{0}; })) {
+    number[size++] = 1;
   }
   char* begin = integer_ + integer_capacity;
   if (size <= 2) {

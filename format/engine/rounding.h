@@ -85,6 +85,24 @@ constexpr bool rounds_up(rounding rule, bool negative, dropped_part rest, bool o
   return rest >= dropped_part::half;
 }
 
+// The carry of a round up: one unit added to the least significant place of a number held in
+// `count` places of any kind (the digits of a text, blocks of decimals, limbs of a binary number).
+// `at(i)` is the i-th place from the least significant one up, and `top(i)` the largest value it
+// holds: a place at its top becomes `zero` and the carry moves on to the next. Returns whether the
+// carry runs out past the most significant place, all of whose places are zero then.
+template <class Place, class At, class Top>
+constexpr bool add_one_with_carry(int count, Place zero, At at, Top top) noexcept {
+  for (int i = 0; i < count; ++i) {
+    Place& place = at(i);
+    if (place != top(i)) {
+      ++place;
+      return false;
+    }
+    place = zero;
+  }
+  return true;
+}
+
 }  // namespace detail
 }  // namespace fixfmt
 

@@ -252,18 +252,16 @@ FIXFMT_INLINE bool word_decimal::round_one_block(const word_parts& parts, roundi
       !clear_of_boundaries(scaled.low, rule, shortest_window_exponent(parts, source))) {
     return false;
   }
-  std::uint64_t kept = scaled.high;
-  if (scaled.low != 0) {
-    const dropped_part rest = dropped_of(scaled.low, 0);
-    const bool odd = ((decimals_ > 0 ? kept : integer_) & 1) != 0;
-    if (rounds_up(rule, negative_, rest, odd) && ++kept == scale) {
-      kept = 0;
-      ++integer_;
-    }
-  }
-  blocks_[0] = kept;
+  blocks_[0] = scaled.high;
   block_count_ = decimals_ > 0 ? 1 : 0;
   last_block_size_ = decimals_;
+  if (scaled.low != 0) {
+    const dropped_part rest = dropped_of(scaled.low, 0);
+    const bool odd = ((decimals_ > 0 ? scaled.high : integer_) & 1) != 0;
+    if (rounds_up(rule, negative_, rest, odd)) {
+      raise();
+    }
+  }
   integer_size_ = digit_count(integer_);
   return true;
 }
@@ -293,13 +291,12 @@ inline void word_decimal::generate(std::uint64_t& high, std::uint64_t& low) noex
 // Adds one unit of the last decimal, with the carry into the integer part (which has room for
 // it: a value with a fraction lies below 2^63).
 inline void word_decimal::raise() noexcept {
-  for (int i = block_count_ - 1; i >= 0; --i) {
-    if (++blocks_[i] < powers_of_ten[block_size(i)]) {
-      return;
-    }
-    blocks_[i] = 0;
+  const int last = block_count_ - 1;
+  const auto block = [this, last](int i) -> std::uint64_t& { return blocks_[last - i]; };
+  const auto top = [this, last](int i) { return powers_of_ten[block_size(last - i)] - 1; };
+  if (add_one_with_carry(block_count_, std::uint64_t{0}, block, top)) {
+    ++integer_;
   }
-  ++integer_;
 }
 
 // A value below half a unit of the last decimal, too small for two words of fraction: it rounds
