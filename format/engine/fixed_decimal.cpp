@@ -539,11 +539,11 @@ bool word_decimal::take_shortest(const shortest_integer& number, bool negative, 
     if (drop <= block_digits) {
       const std::uint64_t unit = powers_of_ten[static_cast<int>(drop)];
       kept = digits / unit;
-      const std::uint64_t past = digits % unit;
-      rest = past == 0          ? dropped_part::zero
-             : past < unit / 2  ? dropped_part::below_half
-             : past == unit / 2 ? dropped_part::half
-                                : dropped_part::above_half;
+      const std::uint64_t rest_digits = digits % unit;
+      rest = rest_digits == 0          ? dropped_part::zero
+             : rest_digits < unit / 2  ? dropped_part::below_half
+             : rest_digits == unit / 2 ? dropped_part::half
+                                       : dropped_part::above_half;
     }
     digits = kept + (rounds_up(rule, negative, rest, (kept & 1) != 0) ? 1 : 0);
     exponent = -decimals;
