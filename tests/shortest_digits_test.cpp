@@ -194,16 +194,26 @@ TEST(ShortestDigits, RandomDoublesMatchTheShortestText) {
   }
 }
 
+// Exact integers with room for every product and shift below.
+using number = fixfmt::detail::big_number<160>;
+
+// The sign of a * 2^a_shift - b * 2^b_shift (shifts of either sign).
+int compare_scaled(number a, long long a_shift, number b, long long b_shift) {
+  const long long least = std::min(a_shift, b_shift);
+  a.shift_left(a_shift - least);
+  b.shift_left(b_shift - least);
+  return fixfmt::detail::compare(a, b);
+}
+
 // The sign of 2^twos * 5^fives - 1 (either may be negative), from exact integers.
 int compare_power_with_one(int twos, int fives) {
-  using number = fixfmt::detail::big_number<80>;
   number power;
   power.assign(0, 1);
   power.multiply_by_power_of_five(fives > 0 ? fives : 0);
   number one;
   one.assign(0, 1);
   one.multiply_by_power_of_five(fives < 0 ? -fives : 0);
-  return fixfmt::detail::compare_scaled(power, twos, one, 0);
+  return compare_scaled(power, twos, one, 0);
 }
 
 TEST(ShortestDigits, LogarithmApproximationsAreExactOverTheirRange) {
@@ -215,7 +225,6 @@ TEST(ShortestDigits, LogarithmApproximationsAreExactOverTheirRange) {
     EXPECT_LT(compare_power_with_one(q - k - 1, -k - 1), 0) << q;
     // 10^k <= 3 * 2^(q-2) < 10^(k+1), with 3 = 4 - 1 worked as 2^q - 2^(q-2).
     const int j = floor_log10_of_three_quarters_power_of_2(q);
-    using number = big_number<80>;
     const auto three_quarters_against = [&](int e) {  // the sign of 3 * 2^(q-2) - 10^e
       number three;
       three.assign(0, 3);
@@ -238,7 +247,6 @@ TEST(ShortestDigits, LogarithmApproximationsAreExactOverTheirRange) {
 
 TEST(ShortestDigits, EachPowerInTheTableIsTenToTheMinusKRoundedUpTo126Bits) {
   using namespace fixfmt::detail;
-  using number = big_number<80>;
   for (int k = shortest_lowest_k; k <= shortest_highest_k; ++k) {
     const std::uint64_t(&g)[2] = shortest_powers[k - shortest_lowest_k];
     ASSERT_TRUE(g[0] >> 61 == 1 && (g[0] != (std::uint64_t{1} << 61) || g[1] != 0)) << k;

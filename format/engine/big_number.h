@@ -1,6 +1,6 @@
-// Unsigned integers of a few thousand bits, with just what an exact comparison of a decimal with a
-// binary number needs: building from words or decimal digits, multiplying by small factors and by
-// powers of five, and comparing two such numbers each scaled by a power of two.
+// Unsigned integers of a few thousand bits, with just what the exact digit generation of a shortest
+// decimal needs: building from two words, multiplying by small factors, by powers of five and of
+// two, adding, subtracting a small multiple, comparing, and reading 64 bits at any place.
 #ifndef FIXFMT_FORMAT_ENGINE_BIG_NUMBER_H
 #define FIXFMT_FORMAT_ENGINE_BIG_NUMBER_H
 
@@ -9,9 +9,9 @@
 namespace fixfmt {
 namespace detail {
 
-// An unsigned integer of up to Limbs * 32 bits, the least significant limb first. Its owner sizes
-// it for the largest product it forms; past that, a product would be cut short, so the sizes are
-// worked out from the formats' limits where it is used.
+// An unsigned integer of up to Limbs * 32 bits, the least significant limb first; limbs at and
+// above size() are never read. Its owner sizes it for the largest number it forms; past that, a
+// result would be cut short, so the size is worked out from the formats' limits where it is used.
 template <int Limbs>
 class big_number {
  public:
@@ -19,6 +19,19 @@ class big_number {
   static constexpr int limb_bits = 32;
 
   big_number() noexcept = default;
+  // Copies only the limbs in use: most numbers are a few limbs long in a large array.
+  big_number(const big_number& other) noexcept : size_(other.size_) {
+    for (int i = 0; i < size_; ++i) {
+      limbs_[i] = other.limbs_[i];
+    }
+  }
+  big_number& operator=(const big_number& other) noexcept {
+    size_ = other.size_;
+    for (int i = 0; i < size_; ++i) {
+      limbs_[i] = other.limbs_[i];
+    }
+    return *this;
+  }
 
   // this = high * 2^64 + low.
   void assign(std::uint64_t high, std::uint64_t low) noexcept {
@@ -27,9 +40,13 @@ class big_number {
     limbs_[1] = static_cast<limb>(low >> limb_bits);
     limbs_[2] = static_cast<limb>(high);
     limbs_[3] = static_cast<limb>(high >> limb_bits);
-    for (size_ = 4; size_ > 0 && limbs_[size_ - 1] == 0;) {
-      --size_;
-    }
+    size_ = 4;
+    trim();
+  }
+
+  int size() const noexcept { return size_; }
+  limb limb_at(long long index) const noexcept {
+    return index >= 0 && index < size_ ? limbs_[index] : 0;
   }
 
   // this = this * factor + addend.
@@ -45,42 +62,6 @@ class big_number {
     }
   }
 
-  // this = factor * (high * 2^64 + low).
-  template <int FactorLimbs>
-  void assign_product(const big_number<FactorLimbs>& factor, std::uint64_t high,
-                      std::uint64_t low) noexcept {
-    const limb parts[4] = {static_cast<limb>(low), static_cast<limb>(low >> limb_bits),
-                           static_cast<limb>(high), static_cast<limb>(high >> limb_bits)};
-    size_ = 0;
-    const int count = factor.size() + 4 < Limbs ? factor.size() + 4 : Limbs;
-    for (int i = 0; i < count; ++i) {
-      limbs_[i] = 0;
-    }
-    for (int j = 0; j < 4; ++j) {
-      std::uint64_t carry = 0;
-      for (int i = 0; i < factor.size() && i + j < count; ++i) {
-        const std::uint64_t sum =
-            std::uint64_t{factor.limb_at(i)} * parts[j] + limbs_[i + j] + carry;
-        limbs_[i + j] = static_cast<limb>(sum);
-        carry = sum >> limb_bits;
-      }
-      for (int k = factor.size() + j; carry != 0 && k < count; ++k) {
-        const std::uint64_t sum = std::uint64_t{limbs_[k]} + carry;
-        limbs_[k] = static_cast<limb>(sum);
-        carry = sum >> limb_bits;
-      }
-    }
-    for (size_ = count; size_ > 0 && limbs_[size_ - 1] == 0;) {
-      --size_;
-    }
-  }
-
-  int size() const noexcept { return size_; }
-
-  limb limb_at(long long index) const noexcept {
-    return index >= 0 && index < size_ ? limbs_[index] : 0;
-  }
-
   // this = this * 5^count, 5^13 (the largest power of five below 2^32) at a time.
   void multiply_by_power_of_five(int count) noexcept {
     constexpr limb five_to_13 = 1220703125;
@@ -92,6 +73,65 @@ class big_number {
       rest *= 5;
     }
     multiply_add(rest, 0);
+  }
+
+  // this = this * 2^count (count 0 or more). Each limb is made from the two below it (or from
+  // itself and the one below), so working from the top reads only limbs not yet written.
+  void shift_left(long long count) noexcept {
+    if (size_ == 0 || count == 0) {
+      return;
+    }
+    const long long whole = count / limb_bits;
+    const int part = static_cast<int>(count % limb_bits);
+    const long long wanted = size_ + whole + 1;
+    const int size = wanted < Limbs ? static_cast<int>(wanted) : Limbs;
+    for (int i = size - 1; i >= 0; --i) {
+      const limb at = limb_at(i - whole);
+      const limb below = limb_at(i - whole - 1);
+      limbs_[i] = part == 0 ? at : static_cast<limb>(at << part | below >> (limb_bits - part));
+    }
+    size_ = size;
+    trim();
+  }
+
+  // this = this + other.
+  void add(const big_number& other) noexcept {
+    const int size = size_ > other.size_ ? size_ : other.size_;
+    std::uint64_t carry = 0;
+    for (int i = 0; i < size; ++i) {
+      const std::uint64_t sum = std::uint64_t{limb_at(i)} + other.limb_at(i) + carry;
+      limbs_[i] = static_cast<limb>(sum);
+      carry = sum >> limb_bits;
+    }
+    size_ = size;
+    if (carry != 0 && size_ < Limbs) {
+      limbs_[size_++] = static_cast<limb>(carry);
+    }
+  }
+
+  // this = this - other * factor, which the caller knows is not negative.
+  void subtract_multiple(const big_number& other, limb factor) noexcept {
+    std::uint64_t carry = 0;   // of the product
+    std::uint64_t borrow = 0;  // of the difference
+    for (int i = 0; i < size_; ++i) {
+      const std::uint64_t product = std::uint64_t{other.limb_at(i)} * factor + carry;
+      carry = product >> limb_bits;
+      const std::uint64_t taken = (product & 0xffffffffu) + borrow;
+      borrow = limbs_[i] < taken ? 1 : 0;
+      limbs_[i] = static_cast<limb>(limbs_[i] - taken);
+    }
+    trim();
+  }
+
+  // The 64 bits of this from bit `place` (0 or more) up.
+  std::uint64_t bits_at(long long place) const noexcept {
+    const long long whole = place / limb_bits;
+    const int part = static_cast<int>(place % limb_bits);
+    const std::uint64_t low = limb_at(whole) | std::uint64_t{limb_at(whole + 1)} << limb_bits;
+    if (part == 0) {
+      return low;
+    }
+    return low >> part | std::uint64_t{limb_at(whole + 2)} << (2 * limb_bits - part);
   }
 
   // The count of significant bits; 0 for zero.
@@ -106,41 +146,26 @@ class big_number {
     return bits;
   }
 
-  // Limb `index` of this * 2^shift (shift 0 or more).
-  limb shifted_limb(long long index, long long shift) const noexcept {
-    const long long whole = shift / limb_bits;
-    const int part = static_cast<int>(shift % limb_bits);
-    const limb at = limb_at(index - whole);
-    if (part == 0) {
-      return at;
+ private:
+  void trim() noexcept {
+    while (size_ > 0 && limbs_[size_ - 1] == 0) {
+      --size_;
     }
-    return static_cast<limb>(at << part | limb_at(index - whole - 1) >> (limb_bits - part));
   }
 
- private:
-  limb limbs_[Limbs] = {};
+  limb limbs_[Limbs];
   int size_ = 0;
 };
 
-// The sign of a * 2^a_shift - b * 2^b_shift: -1, 0 or 1.
-template <int LimbsA, int LimbsB>
-int compare_scaled(const big_number<LimbsA>& a, long long a_shift, const big_number<LimbsB>& b,
-                   long long b_shift) noexcept {
-  // Only the difference of the shifts matters; the smaller one is taken out of both.
-  const long long least = a_shift < b_shift ? a_shift : b_shift;
-  a_shift -= least;
-  b_shift -= least;
-  const long long a_bits = a.bit_length() == 0 ? 0 : a.bit_length() + a_shift;
-  const long long b_bits = b.bit_length() == 0 ? 0 : b.bit_length() + b_shift;
-  if (a_bits != b_bits) {
-    return a_bits < b_bits ? -1 : 1;
+// The sign of a - b: -1, 0 or 1.
+template <int Limbs>
+int compare(const big_number<Limbs>& a, const big_number<Limbs>& b) noexcept {
+  if (a.size() != b.size()) {
+    return a.size() < b.size() ? -1 : 1;
   }
-  constexpr int bits = big_number<LimbsA>::limb_bits;
-  for (long long i = (a_bits + bits - 1) / bits - 1; i >= 0; --i) {
-    const auto x = a.shifted_limb(i, a_shift);
-    const auto y = b.shifted_limb(i, b_shift);
-    if (x != y) {
-      return x < y ? -1 : 1;
+  for (int i = a.size() - 1; i >= 0; --i) {
+    if (a.limb_at(i) != b.limb_at(i)) {
+      return a.limb_at(i) < b.limb_at(i) ? -1 : 1;
     }
   }
   return 0;

@@ -1,10 +1,10 @@
 // The shortest decimal of a float, double or long double. Floats and doubles have it from their
-// bits, by integer arithmetic (shortest_digits.cpp). A long double has it from the exact engine:
-// rounded to p significant digits for the fewest p at which the digits nearest to it, or those on
-// its other side, read back as it. "Reads back" is decided here, exactly, against the midpoints to
-// the neighbouring values, as a correctly rounding conversion in the default rounding mode reads a
-// decimal: no call into the C library, so that neither the caller's rounding mode nor errno has a
-// say.
+// bits, by integer arithmetic (shortest_digits.cpp). A long double has it from exact integers: the
+// interval of decimals that read back as it, between the midpoints to the neighbouring values, and
+// the digits of the value over a power of ten, generated one at a time until a decimal of that
+// length lies in the interval. "Reads back" is decided as a correctly rounding conversion in the
+// default rounding mode reads a decimal: no call into the C library, so that neither the caller's
+// rounding mode nor errno has a say.
 #include <format/engine/shortest_decimal.h>
 
 #include <format/engine/big_number.h>
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 
 namespace fixfmt {
@@ -117,6 +118,8 @@ struct read_back_interval {
   int below_shift;
   wide_bits above;
   int above_shift;
+  wide_bits value;  // the value itself, value * 2^value_shift
+  int value_shift;
   bool ends_read_back;
 };
 
@@ -142,6 +145,8 @@ bool interval_of(wide_bits significand, int scale, int digits, int lowest,
   const bool binade_bottom = m == one.shifted_left(digits - 1) && unit > lowest;
   out.below = binade_bottom ? m.shifted_left(2).minus(one) : twice.minus(one);
   out.below_shift = binade_bottom ? unit - 2 : unit - 1;
+  out.value = m;
+  out.value_shift = unit;
   out.ends_read_back = (m.low & 1) == 0;
   return true;
 }
@@ -227,102 +232,132 @@ bool long_double_interval(const long double& value, read_back_interval& out) noe
   }
 }
 
-// Sizes of the numbers that the comparison forms. A decimal of n digits d * 10^k, with k from
-// -(n + 4951) (below the smallest x87 subnormal) up to the largest exponent, is compared with
-// c * 2^shift, c below 2^115: as d * 5^k against c when k >= 0, where d * 5^k = d * 10^k / 2^k is
-// below 2^(max_exponent + 8); as d against c * 5^-k otherwise, where 5^-k < 2^(2.33 * -k).
-constexpr int most_digit_limbs = decimal_capacity * 3322 / 1000 / 32 + 2;
-constexpr int most_negative_exponent = decimal_capacity + 2 + (-lowest_scale) * 30103 / 100000 + 1;
-constexpr int most_power_bits_below = most_negative_exponent * 2322 / 1000 + 1 + 128;
-constexpr int most_power_bits_above = std::numeric_limits<long double>::max_exponent + 64;
-constexpr int most_power_limbs =
-    (most_power_bits_below > most_power_bits_above ? most_power_bits_below
-                                                   : most_power_bits_above) /
-        32 +
-    2;
-using digit_number = big_number<most_digit_limbs>;
-using power_number = big_number<most_power_limbs>;
+// The numbers of the digit generation below: the value, the interval's ends and their distances
+// to it, times a power of ten and of two, below 2^(max_exponent + 140) for a large value and below
+// 2^(-lowest_scale + 140) for a small one (where the value's bits, under 2^118, are scaled by
+// 10^-k < 2^(-lowest_scale + 4) with the place of the unit up to 2^-lowest_scale).
+constexpr int most_scaled_bits = (std::numeric_limits<long double>::max_exponent > -lowest_scale
+                                      ? std::numeric_limits<long double>::max_exponent
+                                      : -lowest_scale) +
+                                 140;
+using scaled_number = big_number<most_scaled_bits / 32 + 2>;
 
-// Whether `number` (positive) lies in the interval: number = digits * 10^exponent against each
-// midpoint c * 2^shift, as digits * 5^exponent * 2^exponent against c * 2^shift when the exponent
-// is 0 or more, else as digits * 2^exponent against c * 5^-exponent * 2^shift.
-bool reads_back(const decimal_digits& number, const read_back_interval& interval) noexcept {
-  digit_number digits;
-  digits.assign(0, 0);
-  for (int i = 0; i < number.count; ++i) {
-    digits.multiply_add(10, static_cast<std::uint32_t>(number.digits[i] - '0'));
+scaled_number big_of(const wide_bits& x) noexcept {
+  scaled_number out;
+  out.assign(x.high, x.low);
+  return out;
+}
+
+// floor(a / b) for b > 0, rounding toward minus infinity where / truncates.
+constexpr long long floor_divide(long long a, long long b) noexcept {
+  return a / b - (a % b != 0 && a < 0 ? 1 : 0);
+}
+
+// The next digit, floor(r / s), for r below 10 s, with r left as r mod s. The estimate from the
+// top bits: with t = bit_length(s) - 60 (or 0), x = floor(r / 2^t) and y = floor(s / 2^t), where
+// y >= 2^59 unless t = 0 (then x / y is exact) and x < 10 (y + 1) < 2^64. Then
+//   x / y <= (r / 2^t) / (s / 2^t - 1) < r / s + 10 * 2^-58    and
+//   x / y >  (r / 2^t - 1) / (s / 2^t) >= r / s - 2^-59,
+// so q = floor(x / y) is the digit, or one more or one less. One less than q is never too many;
+// what is left after taking that many s is below 3 s, and at most two more come off.
+int next_digit(scaled_number& r, const scaled_number& s) noexcept {
+  const long long length = s.bit_length();
+  const long long t = length > 60 ? length - 60 : 0;
+  std::uint64_t q = r.bits_at(t) / s.bits_at(t);
+  if (q > 0) {
+    --q;
+    r.subtract_multiple(s, static_cast<scaled_number::limb>(q));
   }
-  const int exponent = number.exponent + 1 - number.count;
-  power_number scaled;  // digits * 5^exponent, or 5^-exponent when the exponent is negative
-  if (exponent >= 0) {
-    scaled.assign_product(digits, 0, 1);
-    scaled.multiply_by_power_of_five(exponent);
+  while (compare(r, s) >= 0) {
+    r.subtract_multiple(s, 1);
+    ++q;
+  }
+  return static_cast<int>(q);
+}
+
+// The shortest decimal that reads back, of those nearest to the value: the digits of the value
+// over 10^k, one at a time, with exact integers, until the digits so far, or those with one more
+// unit in their last place, lie in the interval (its ends included when they read back). At the
+// first such place no decimal of fewer digits lies in the interval, and these two are the only
+// ones of that length that can; where both do, the nearer is taken, a tie going to the even digit.
+void shortest_in(const read_back_interval& interval, decimal_digits& out) noexcept {
+  // The value v, the ends low and high, all as integers times 2^shift.
+  const int shift = std::min({interval.below_shift, interval.above_shift, interval.value_shift});
+  const wide_bits v = interval.value.shifted_left(interval.value_shift - shift);
+  const wide_bits low = interval.below.shifted_left(interval.below_shift - shift);
+  const wide_bits high = interval.above.shifted_left(interval.above_shift - shift);
+  const bool inclusive = interval.ends_read_back;
+  // 10^k > high * 2^shift for the k below, from its bit length b: high * 2^shift < 2^b, and
+  // k = floor(b * 30103 / 100000) + 1 > b * log10(2), 30103 / 100000 being above log10(2) (by
+  // less than 4.4e-9, so that over the |b| < 17000 of every format k is at most one too large).
+  const long long bits = high.length() + static_cast<long long>(shift);
+  long long k = floor_divide(bits * 30103, 100000) + 1;
+  // r / s = v / 10^k, and m_low / s, m_high / s the distances from v to the ends.
+  scaled_number r = big_of(v);
+  scaled_number m_low = big_of(v.minus(low));
+  scaled_number m_high = big_of(high.minus(v));
+  scaled_number s;
+  s.assign(0, 1);
+  if (shift >= 0) {
+    r.shift_left(shift);
+    m_low.shift_left(shift);
+    m_high.shift_left(shift);
   } else {
-    scaled.assign(0, 1);
-    scaled.multiply_by_power_of_five(-exponent);
+    s.shift_left(-static_cast<long long>(shift));
   }
-  const auto side = [&](const wide_bits& c, int shift) {
-    if (exponent >= 0) {
-      digit_number bound;
-      bound.assign(c.high, c.low);
-      return compare_scaled(scaled, exponent, bound, shift);
-    }
-    power_number bound;
-    bound.assign_product(scaled, c.high, c.low);
-    return compare_scaled(digits, exponent, bound, shift);
-  };
-  const int below = side(interval.below, interval.below_shift);
-  if (below < 0 || (below == 0 && !interval.ends_read_back)) {
-    return false;
-  }
-  const int above = side(interval.above, interval.above_shift);
-  return above < 0 || (above == 0 && interval.ends_read_back);
-}
-
-// The p-digit decimal nearest to `value`, or the one on its other side, if either reads back as
-// it; the nearest first.
-bool round_trips_at(const long double& value, const read_back_interval& interval, int precision,
-                    decimal_digits& out) noexcept {
-  decimal_digits below;
-  const dropped_part rest = round_significant(value, precision, rounding::toward_zero, below);
-  if (rest == dropped_part::zero) {
-    out = below;  // exactly p digits
-    return reads_back(out, interval);
-  }
-  decimal_digits above = below;
-  raise_last_digit(above);
-  const bool odd = (below.digits[below.count - 1] - '0') % 2 != 0;
-  const bool nearest_above = rest > dropped_part::half || (rest == dropped_part::half && odd);
-  for (const decimal_digits* candidate :
-       {nearest_above ? &above : &below, nearest_above ? &below : &above}) {
-    if (reads_back(*candidate, interval)) {
-      out = *candidate;
-      return true;
+  if (k >= 0) {
+    s.multiply_by_power_of_five(static_cast<int>(k));
+    s.shift_left(k);
+  } else {
+    for (scaled_number* n : {&r, &m_low, &m_high}) {
+      n->multiply_by_power_of_five(static_cast<int>(-k));
+      n->shift_left(-k);
     }
   }
-  return false;
-}
-
-// The fewest digits that read back are found by bisection: if p digits do, so do p + 1 (the same
-// decimal with a zero more). `most` digits always do.
-bool shortest_in(const long double& value, const read_back_interval& interval, int most,
-                 decimal_digits& out) noexcept {
-  int low = 0;  // no p <= low reads back
-  int high = most;
-  if (!round_trips_at(value, interval, high, out)) {
-    return false;
+  // One too large when the interval lies below 10^(k - 1): then v / 10^k is v * 10 / 10^(k - 1).
+  scaled_number sum = r;
+  sum.add(m_high);
+  sum.multiply_add(10, 0);
+  const int top = compare(sum, s);
+  const bool one_less = top < 0 || (top == 0 && !inclusive);
+  if (one_less) {
+    --k;
   }
-  while (high - low > 1) {
-    const int middle = low + (high - low) / 2;
-    decimal_digits trial;
-    if (round_trips_at(value, interval, middle, trial)) {
-      high = middle;
-      out = trial;
+  out.count = 0;
+  out.exponent = static_cast<int>(k - 1);
+  for (bool first = true; out.count < decimal_capacity; first = false) {
+    if (!(first && one_less)) {
+      r.multiply_add(10, 0);
+      m_low.multiply_add(10, 0);
+      m_high.multiply_add(10, 0);
     } else {
-      low = middle;
+      r.multiply_add(100, 0);  // the factor ten of one_less, and the digit's own
+      m_low.multiply_add(100, 0);
+      m_high.multiply_add(100, 0);
     }
+    const int digit = next_digit(r, s);
+    const int to_low = compare(r, m_low);  // r - m_low < 0: the digits so far are above low
+    sum = r;
+    sum.add(m_high);
+    const int to_high = compare(sum, s);  // r + m_high > s: one unit more is below high
+    const bool down = to_low < 0 || (to_low == 0 && inclusive);
+    const bool up = to_high > 0 || (to_high == 0 && inclusive);
+    out.digits[out.count++] = static_cast<char>('0' + digit);
+    if (!down && !up) {
+      continue;
+    }
+    bool raise = up;
+    if (down && up) {
+      sum = r;
+      sum.shift_left(1);
+      const int half = compare(sum, s);  // 2 r against s: the rest against half a unit
+      raise = half > 0 || (half == 0 && digit % 2 != 0);
+    }
+    if (raise) {
+      raise_last_digit(out);  // the digit plus one, ten carrying into those before it
+    }
+    return;
   }
-  return true;
 }
 
 bool shortest_long_double(const long double& value, decimal_digits& out) noexcept {
@@ -330,9 +365,8 @@ bool shortest_long_double(const long double& value, decimal_digits& out) noexcep
   if (!long_double_interval(value, interval)) {
     return false;
   }
-  constexpr int most =
-      is_double_double ? decimal_capacity : std::numeric_limits<long double>::max_digits10;
-  return shortest_in(value, interval, most, out);
+  shortest_in(interval, out);
+  return true;
 }
 
 // The format of a float or double that `format` names, if it names one.
@@ -352,7 +386,7 @@ bool shortest_of_bits(const ieee_format& ieee, std::uint64_t bits, shortest_inte
 
 // The shortest decimal of a float or double given as `value` and its `parts`; false when the
 // value is not one. Should the integer arithmetic not settle the digits, the exact search does.
-bool shortest_narrow(const long double& value, const binary_parts& parts, const ieee_format& ieee,
+bool shortest_narrow(const binary_parts& parts, const ieee_format& ieee,
                      decimal_digits& out) noexcept {
   std::uint64_t bits = 0;
   if (!exact_bits(parts, ieee, bits)) {
@@ -364,8 +398,11 @@ bool shortest_narrow(const long double& value, const binary_parts& parts, const 
     return true;
   }
   read_back_interval interval{};
-  return interval_of(wide_of(parts.significand), parts.scale, ieee.digits, ieee.lowest, interval) &&
-         shortest_in(value, interval, &ieee == &float_format ? 9 : 17, out);
+  if (!interval_of(wide_of(parts.significand), parts.scale, ieee.digits, ieee.lowest, interval)) {
+    return false;
+  }
+  shortest_in(interval, out);
+  return true;
 }
 
 }  // namespace
@@ -393,7 +430,7 @@ bool shortest_decimal(const long double& value, digits_from format, decimal_digi
     return true;
   }
   const ieee_format* narrow = narrow_format(format);
-  const bool found = narrow != nullptr ? shortest_narrow(value, parts, *narrow, out)
+  const bool found = narrow != nullptr ? shortest_narrow(parts, *narrow, out)
                      : format == digits_from::shortest_long_double
                          ? shortest_long_double(value, out)
                          : false;
