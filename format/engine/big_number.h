@@ -48,6 +48,8 @@ class big_number {
   limb limb_at(long long index) const noexcept {
     return index >= 0 && index < size_ ? limbs_[index] : 0;
   }
+  // Limb `index`, below size().
+  limb operator[](int index) const noexcept { return limbs_[index]; }
 
   // this = this * factor + addend.
   void multiply_add(limb factor, limb addend) noexcept {
@@ -96,10 +98,18 @@ class big_number {
 
   // this = this + other.
   void add(const big_number& other) noexcept {
+    const int common = size_ < other.size_ ? size_ : other.size_;
     const int size = size_ > other.size_ ? size_ : other.size_;
+    const limb* const longer = size_ > other.size_ ? limbs_ : other.limbs_;
     std::uint64_t carry = 0;
-    for (int i = 0; i < size; ++i) {
-      const std::uint64_t sum = std::uint64_t{limb_at(i)} + other.limb_at(i) + carry;
+    int i = 0;
+    for (; i < common; ++i) {
+      const std::uint64_t sum = std::uint64_t{limbs_[i]} + other.limbs_[i] + carry;
+      limbs_[i] = static_cast<limb>(sum);
+      carry = sum >> limb_bits;
+    }
+    for (; i < size; ++i) {
+      const std::uint64_t sum = std::uint64_t{longer[i]} + carry;
       limbs_[i] = static_cast<limb>(sum);
       carry = sum >> limb_bits;
     }
@@ -109,12 +119,14 @@ class big_number {
     }
   }
 
-  // this = this - other * factor, which the caller knows is not negative.
+  // this = this - other * factor, which the caller knows is not negative (so that other has no
+  // more limbs than this).
   void subtract_multiple(const big_number& other, limb factor) noexcept {
     std::uint64_t carry = 0;   // of the product
     std::uint64_t borrow = 0;  // of the difference
     for (int i = 0; i < size_; ++i) {
-      const std::uint64_t product = std::uint64_t{other.limb_at(i)} * factor + carry;
+      const std::uint64_t product =
+          (i < other.size_ ? std::uint64_t{other.limbs_[i]} * factor : 0) + carry;
       carry = product >> limb_bits;
       const std::uint64_t taken = (product & 0xffffffffu) + borrow;
       borrow = limbs_[i] < taken ? 1 : 0;
@@ -164,11 +176,33 @@ int compare(const big_number<Limbs>& a, const big_number<Limbs>& b) noexcept {
     return a.size() < b.size() ? -1 : 1;
   }
   for (int i = a.size() - 1; i >= 0; --i) {
-    if (a.limb_at(i) != b.limb_at(i)) {
-      return a.limb_at(i) < b.limb_at(i) ? -1 : 1;
+    if (a[i] != b[i]) {
+      return a[i] < b[i] ? -1 : 1;
     }
   }
   return 0;
+}
+
+// The sign of a + b - c, with no sum formed: the sum's limbs from the lowest up, the last that
+// differs from c's deciding, and a carry out of c's length or a longer sum making it larger.
+template <int Limbs>
+int compare_sum(const big_number<Limbs>& a, const big_number<Limbs>& b,
+                const big_number<Limbs>& c) noexcept {
+  const int size = a.size() > b.size() ? a.size() : b.size();
+  if (size > c.size()) {
+    return 1;
+  }
+  int sign = 0;
+  std::uint64_t carry = 0;
+  for (int i = 0; i < c.size(); ++i) {
+    const std::uint64_t sum = std::uint64_t{a.limb_at(i)} + b.limb_at(i) + carry;
+    const auto digit = static_cast<std::uint32_t>(sum);
+    carry = sum >> 32;
+    if (digit != c[i]) {
+      sign = digit < c[i] ? -1 : 1;
+    }
+  }
+  return carry != 0 ? 1 : sign;
 }
 
 }  // namespace detail

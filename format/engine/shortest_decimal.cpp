@@ -253,17 +253,27 @@ constexpr long long floor_divide(long long a, long long b) noexcept {
   return a / b - (a % b != 0 && a < 0 ? 1 : 0);
 }
 
+// The top bits of a divisor s that estimate each quotient digit: y = floor(s / 2^t), where
+// t = bit_length(s) - 60 (or 0), so that y >= 2^59 unless t = 0 (and y = s).
+struct divisor_top {
+  long long t;
+  std::uint64_t y;
+};
+
+divisor_top top_of(const scaled_number& s) noexcept {
+  const long long length = s.bit_length();
+  const long long t = length > 60 ? length - 60 : 0;
+  return {t, s.bits_at(t)};
+}
+
 // The next digit, floor(r / s), for r below 10 s, with r left as r mod s. The estimate from the
-// top bits: with t = bit_length(s) - 60 (or 0), x = floor(r / 2^t) and y = floor(s / 2^t), where
-// y >= 2^59 unless t = 0 (then x / y is exact) and x < 10 (y + 1) < 2^64. Then
+// top bits: x = floor(r / 2^t) < 10 (y + 1) < 2^64, and x / y is exact when t = 0, else
 //   x / y <= (r / 2^t) / (s / 2^t - 1) < r / s + 10 * 2^-58    and
 //   x / y >  (r / 2^t - 1) / (s / 2^t) >= r / s - 2^-59,
 // so q = floor(x / y) is the digit, or one more or one less. One less than q is never too many;
 // what is left after taking that many s is below 3 s, and at most two more come off.
-int next_digit(scaled_number& r, const scaled_number& s) noexcept {
-  const long long length = s.bit_length();
-  const long long t = length > 60 ? length - 60 : 0;
-  std::uint64_t q = r.bits_at(t) / s.bits_at(t);
+int next_digit(scaled_number& r, const scaled_number& s, const divisor_top& top) noexcept {
+  std::uint64_t q = r.bits_at(top.t) / top.y;
   if (q > 0) {
     --q;
     r.subtract_multiple(s, static_cast<scaled_number::limb>(q));
@@ -318,13 +328,14 @@ void shortest_in(const read_back_interval& interval, decimal_digits& out) noexce
   scaled_number sum = r;
   sum.add(m_high);
   sum.multiply_add(10, 0);
-  const int top = compare(sum, s);
+  const int top = compare(sum, s);  // 10 (r + m_high) against s
   const bool one_less = top < 0 || (top == 0 && !inclusive);
   if (one_less) {
     --k;
   }
   out.count = 0;
   out.exponent = static_cast<int>(k - 1);
+  const divisor_top top_of_s = top_of(s);
   for (bool first = true; out.count < decimal_capacity; first = false) {
     if (!(first && one_less)) {
       r.multiply_add(10, 0);
@@ -335,11 +346,9 @@ void shortest_in(const read_back_interval& interval, decimal_digits& out) noexce
       m_low.multiply_add(100, 0);
       m_high.multiply_add(100, 0);
     }
-    const int digit = next_digit(r, s);
+    const int digit = next_digit(r, s, top_of_s);
     const int to_low = compare(r, m_low);  // r - m_low < 0: the digits so far are above low
-    sum = r;
-    sum.add(m_high);
-    const int to_high = compare(sum, s);  // r + m_high > s: one unit more is below high
+    const int to_high = compare_sum(r, m_high, s);  // r + m_high > s: one unit more is below high
     const bool down = to_low < 0 || (to_low == 0 && inclusive);
     const bool up = to_high > 0 || (to_high == 0 && inclusive);
     out.digits[out.count++] = static_cast<char>('0' + digit);
