@@ -212,7 +212,7 @@ void with_rounded_digits(const long double& value, int decimals, rounding rule, 
 
 // The same for a double, read from its own bits.
 template <class Use>
-void with_rounded_digits(double value, int decimals, rounding rule, Use&& use) {
+FIXFMT_INLINE void with_rounded_digits(double value, int decimals, rounding rule, Use&& use) {
   rule = rule_or_default(rule);
   word_decimal quick;
   if (quick.round(word_parts_of(value), decimals, rule)) {
