@@ -184,8 +184,8 @@ FIXFMT_API shortest_fit round_shortest(const long double& value, int decimals, r
 // names a format the value is not of (a float's, for a value that no float holds) rounds the exact
 // value too.
 template <class Use>
-void with_rounded_digits(const long double& value, int decimals, rounding rule, digits_from source,
-                         Use&& use) {
+FIXFMT_INLINE void with_rounded_digits(const long double& value, int decimals, rounding rule,
+                                       digits_from source, Use&& use) {
   rule = rule_or_default(rule);
   source = source_or_exact(source);
   word_parts word{};
