@@ -266,6 +266,14 @@ std::vector<long double> long_double_sample(int size) {
                                                limits::max_exponent - 1);
   std::vector<long double> values = {
       limits::max(), limits::min(), limits::denorm_min(), 1.005L, 0.1L, 2.675L, 1e23L, 1.0L};
+  // Powers of two, where the interval of decimals that read back is narrower below the value,
+  // and their neighbours, over the whole range.
+  for (int exponent = limits::min_exponent - limits::digits + 1; exponent < limits::max_exponent;
+       exponent += 331) {
+    const long double power = std::ldexp(1.0L, exponent);
+    values.insert(values.end(),
+                  {power, std::nextafter(power, 0.0L), std::nextafter(power, limits::infinity())});
+  }
   for (int i = 0; i < size; ++i) {
     long double significand = 0.5L + static_cast<long double>(rng() >> 11) * 0x1p-54L;
     significand += static_cast<long double>(rng() >> 11) * 0x1p-107L;
