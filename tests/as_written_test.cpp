@@ -259,7 +259,8 @@ bool fits_significand(long double value) {
   return std::floor(scaled) == scaled;
 }
 
-std::vector<long double> long_double_sample(int size) {
+// With `powers`, the powers of two and their neighbours too.
+std::vector<long double> long_double_sample(int size, bool powers = true) {
   using limits = std::numeric_limits<long double>;
   std::mt19937_64 rng(4932);
   std::uniform_int_distribution<int> exponents(limits::min_exponent - limits::digits,
@@ -268,8 +269,8 @@ std::vector<long double> long_double_sample(int size) {
       limits::max(), limits::min(), limits::denorm_min(), 1.005L, 0.1L, 2.675L, 1e23L, 1.0L};
   // Powers of two, where the interval of decimals that read back is narrower below the value,
   // and their neighbours, over the whole range.
-  for (int exponent = limits::min_exponent - limits::digits + 1; exponent < limits::max_exponent;
-       exponent += 331) {
+  for (int exponent = limits::min_exponent - limits::digits + 1;
+       powers && exponent < limits::max_exponent; exponent += 331) {
     const long double power = std::ldexp(1.0L, exponent);
     values.insert(values.end(),
                   {power, std::nextafter(power, 0.0L), std::nextafter(power, limits::infinity())});
@@ -375,7 +376,14 @@ TEST(AsWritten, RoundsTinyLongDoublesAtAnyCountOfDecimals) {
 // On every platform: the digits read back as the value, and no fewer do (the nearest decimal of
 // one digit fewer does not, nor the one on the value's other side).
 TEST(AsWritten, TheShortestLongDoubleReadsBackAndIsShortest) {
+#ifdef __MINGW32__
+  // MinGW's strtold misreads some decimals next to a power of two (3984027410175905253e1209,
+  // a quarter of a half unit from 2^4078 - 2^4014, comes back as 2^4078), so it cannot be the
+  // reference there; the comparison with the library's own digits above takes those values.
+  const std::vector<long double> values = long_double_sample(400, false);
+#else
   const std::vector<long double> values = long_double_sample(400);
+#endif
   for (std::size_t i = 0; i < values.size(); ++i) {
     const long double value = values[i];
     int exponent = 0;
