@@ -57,69 +57,13 @@ void put_direct_as_text(Sink& sink, std::size_t count, Write write) {
 }
 
 // Writes into [first, last) and never past it: what does not fit is dropped, whole, and the sink
-// is failed from then on.
-class range_sink {
- public:
-  range_sink(char* first, char* last) noexcept : next_(first), last_(last) {}
-
-  bool failed() const noexcept { return failed_; }
-  char* next() const noexcept { return next_; }
-
-  void put(char c) noexcept {
-    if (fits(1)) {
-      *next_++ = c;
-    }
-  }
-  void put_repeated(char c, long long count) noexcept {
-    if (count > 0 && fits(count)) {
-      fill_chars(next_, c, static_cast<std::size_t>(count));
-      next_ += count;
-    }
-  }
-  void put_ascii(std::string_view text) noexcept {
-    if (!text.empty() && fits(static_cast<long long>(text.size()))) {
-      std::memcpy(next_, text.data(), text.size());
-      next_ += text.size();
-    }
-  }
-  // `write` writes `count` characters straight into the range.
-  template <class Write>
-  void put_direct(std::size_t count, Write write) {
-    if (count > 0 && fits(static_cast<long long>(count))) {
-      write(next_);
-      next_ += count;
-    }
-  }
-
-  // The next `count` characters of the range, for the caller to fill, or null (and nothing
-  // taken) when they do not fit.
-  char* claim(long long count) noexcept {
-    if (failed_ || count < 0 || count > last_ - next_) {
-      return nullptr;
-    }
-    char* const claimed = next_;
-    next_ += count;
-    return claimed;
-  }
-
- private:
-  bool fits(long long count) noexcept {
-    failed_ = failed_ || count > last_ - next_;
-    return !failed_;
-  }
-
-  char* next_;
-  char* last_;
-  bool failed_ = false;
-};
-
-// Writes characters of another type than char into [first, last), ASCII text widened, and never
-// past it: as in range_sink, what does not fit is dropped, whole, and the sink is failed from then
-// on.
+// is failed from then on. Characters of another type than char take ASCII text widened.
 template <class CharT>
-class wide_range_sink {
+class basic_range_sink {
+  static constexpr bool narrow = std::is_same_v<CharT, char>;
+
  public:
-  wide_range_sink(CharT* first, CharT* last) noexcept : next_(first), last_(last) {}
+  basic_range_sink(CharT* first, CharT* last) noexcept : next_(first), last_(last) {}
 
   bool failed() const noexcept { return failed_; }
   CharT* next() const noexcept { return next_; }
@@ -131,18 +75,46 @@ class wide_range_sink {
   }
   void put_repeated(CharT c, long long count) noexcept {
     if (count > 0 && fits(count)) {
-      std::fill_n(next_, count, c);
+      if constexpr (narrow) {
+        fill_chars(next_, c, static_cast<std::size_t>(count));
+      } else {
+        std::fill_n(next_, count, c);
+      }
       next_ += count;
     }
   }
   void put_ascii(std::string_view text) noexcept {
     if (!text.empty() && fits(static_cast<long long>(text.size()))) {
-      next_ = std::copy(text.begin(), text.end(), next_);
+      if constexpr (narrow) {
+        std::memcpy(next_, text.data(), text.size());
+      } else {
+        std::copy(text.begin(), text.end(), next_);
+      }
+      next_ += text.size();
     }
   }
+  // `write` writes `count` characters straight into a range of char.
   template <class Write>
   void put_direct(std::size_t count, Write write) {
-    put_direct_as_text(*this, count, write);
+    if constexpr (narrow) {
+      if (count > 0 && fits(static_cast<long long>(count))) {
+        write(next_);
+        next_ += count;
+      }
+    } else {
+      put_direct_as_text(*this, count, write);
+    }
+  }
+
+  // The next `count` characters of the range, for the caller to fill, or null (and nothing
+  // taken) when they do not fit.
+  CharT* claim(long long count) noexcept {
+    if (failed_ || count < 0 || count > last_ - next_) {
+      return nullptr;
+    }
+    CharT* const claimed = next_;
+    next_ += count;
+    return claimed;
   }
 
  private:
@@ -156,10 +128,7 @@ class wide_range_sink {
   bool failed_ = false;
 };
 
-// A sink into a range of CharT: range_sink for char, which can hand out its memory whole.
-template <class CharT>
-using basic_range_sink =
-    std::conditional_t<std::is_same_v<CharT, char>, range_sink, wide_range_sink<CharT>>;
+using range_sink = basic_range_sink<char>;
 
 // Writes into memory that a sink has handed out whole (claim), with no checks.
 class claimed_sink {
