@@ -1,8 +1,12 @@
 // Unsigned integers of a few thousand bits, with just what the exact digit generation of a shortest
 // decimal needs: building from two words, multiplying by small factors, by powers of five and of
-// two, adding, subtracting a small multiple, comparing, and reading 64 bits at any place.
+// two, adding, subtracting a small multiple, comparing, and reading 64 bits at any place; and the
+// same operations on two words, for numbers known to stay below 2^128.
 #ifndef FIXFMT_FORMAT_ENGINE_BIG_NUMBER_H
 #define FIXFMT_FORMAT_ENGINE_BIG_NUMBER_H
+
+#include "digit_text.h"
+#include "wide_multiply.h"
 
 #include <cstdint>
 
@@ -204,6 +208,78 @@ int compare_sum(const big_number<Limbs>& a, const big_number<Limbs>& b,
   }
   return carry != 0 ? 1 : sign;
 }
+
+// The same operations on a number that its owner knows stays below 2^128: two words, no loops.
+class two_word_number {
+ public:
+  using limb = std::uint32_t;
+
+  void assign(std::uint64_t high, std::uint64_t low) noexcept {
+    high_ = high;
+    low_ = low;
+  }
+  void multiply_add(limb factor, limb addend) noexcept {
+    const wide_product product = multiply(low_, factor);
+    low_ = product.low + addend;
+    high_ = high_ * factor + product.high + (low_ < product.low ? 1 : 0);
+  }
+  void multiply_by_power_of_five(int count) noexcept {
+    constexpr limb five_to_13 = 1220703125;
+    for (; count >= 13; count -= 13) {
+      multiply_add(five_to_13, 0);
+    }
+    limb rest = 1;
+    for (; count > 0; --count) {
+      rest *= 5;
+    }
+    multiply_add(rest, 0);
+  }
+  void shift_left(long long count) noexcept {  // count below 128
+    if (count >= 64) {
+      high_ = low_ << (count - 64);
+      low_ = 0;
+    } else if (count > 0) {
+      high_ = high_ << count | low_ >> (64 - count);
+      low_ <<= count;
+    }
+  }
+  void add(const two_word_number& other) noexcept {
+    low_ += other.low_;
+    high_ += other.high_ + (low_ < other.low_ ? 1 : 0);
+  }
+  void subtract_multiple(const two_word_number& other, limb factor) noexcept {
+    const wide_product product = multiply(other.low_, factor);
+    const std::uint64_t borrow = low_ < product.low ? 1 : 0;
+    low_ -= product.low;
+    high_ -= other.high_ * factor + product.high + borrow;
+  }
+  std::uint64_t bits_at(long long place) const noexcept {  // place below 128
+    if (place >= 64) {
+      return high_ >> (place - 64);
+    }
+    return place == 0 ? low_ : low_ >> place | high_ << (64 - place);
+  }
+  long long bit_length() const noexcept {
+    return high_ != 0 ? 64 + detail::bit_length(high_) : detail::bit_length(low_);
+  }
+
+  friend int compare(const two_word_number& a, const two_word_number& b) noexcept {
+    if (a.high_ != b.high_) {
+      return a.high_ < b.high_ ? -1 : 1;
+    }
+    return a.low_ == b.low_ ? 0 : a.low_ < b.low_ ? -1 : 1;
+  }
+  // The sum stays below 2^128 where this type is used.
+  friend int compare_sum(two_word_number a, const two_word_number& b,
+                         const two_word_number& c) noexcept {
+    a.add(b);
+    return compare(a, c);
+  }
+
+ private:
+  std::uint64_t high_ = 0;
+  std::uint64_t low_ = 0;
+};
 
 }  // namespace detail
 }  // namespace fixfmt

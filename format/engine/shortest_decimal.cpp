@@ -242,8 +242,9 @@ constexpr int most_scaled_bits = (std::numeric_limits<long double>::max_exponent
                                  140;
 using scaled_number = big_number<most_scaled_bits / 32 + 2>;
 
-scaled_number big_of(const wide_bits& x) noexcept {
-  scaled_number out;
+template <class Number>
+Number number_of(const wide_bits& x) noexcept {
+  Number out;
   out.assign(x.high, x.low);
   return out;
 }
@@ -260,7 +261,8 @@ struct divisor_top {
   std::uint64_t y;
 };
 
-divisor_top top_of(const scaled_number& s) noexcept {
+template <class Number>
+divisor_top top_of(const Number& s) noexcept {
   const long long length = s.bit_length();
   const long long t = length > 60 ? length - 60 : 0;
   return {t, s.bits_at(t)};
@@ -272,11 +274,12 @@ divisor_top top_of(const scaled_number& s) noexcept {
 //   x / y >  (r / 2^t - 1) / (s / 2^t) >= r / s - 2^-59,
 // so q = floor(x / y) is the digit, or one more or one less. One less than q is never too many;
 // what is left after taking that many s is below 3 s, and at most two more come off.
-int next_digit(scaled_number& r, const scaled_number& s, const divisor_top& top) noexcept {
+template <class Number>
+int next_digit(Number& r, const Number& s, const divisor_top& top) noexcept {
   std::uint64_t q = r.bits_at(top.t) / top.y;
   if (q > 0) {
     --q;
-    r.subtract_multiple(s, static_cast<scaled_number::limb>(q));
+    r.subtract_multiple(s, static_cast<typename Number::limb>(q));
   }
   while (compare(r, s) >= 0) {
     r.subtract_multiple(s, 1);
@@ -290,23 +293,15 @@ int next_digit(scaled_number& r, const scaled_number& s, const divisor_top& top)
 // unit in their last place, lie in the interval (its ends included when they read back). At the
 // first such place no decimal of fewer digits lies in the interval, and these two are the only
 // ones of that length that can; where both do, the nearer is taken, a tie going to the even digit.
-void shortest_in(const read_back_interval& interval, decimal_digits& out) noexcept {
-  // The value v, the ends low and high, all as integers times 2^shift.
-  const int shift = std::min({interval.below_shift, interval.above_shift, interval.value_shift});
-  const wide_bits v = interval.value.shifted_left(interval.value_shift - shift);
-  const wide_bits low = interval.below.shifted_left(interval.below_shift - shift);
-  const wide_bits high = interval.above.shifted_left(interval.above_shift - shift);
-  const bool inclusive = interval.ends_read_back;
-  // 10^k > high * 2^shift for the k below, from its bit length b: high * 2^shift < 2^b, and
-  // k = floor(b * 30103 / 100000) + 1 > b * log10(2), 30103 / 100000 being above log10(2) (by
-  // less than 4.4e-9, so that over the |b| < 17000 of every format k is at most one too large).
-  const long long bits = high.length() + static_cast<long long>(shift);
-  long long k = floor_divide(bits * 30103, 100000) + 1;
+// v, low and high are the value and the interval's ends, times 2^shift; 10^k lies above high.
+template <class Number>
+void generate_shortest(const wide_bits& v, const wide_bits& low, const wide_bits& high, int shift,
+                       long long k, bool inclusive, decimal_digits& out) noexcept {
   // r / s = v / 10^k, and m_low / s, m_high / s the distances from v to the ends.
-  scaled_number r = big_of(v);
-  scaled_number m_low = big_of(v.minus(low));
-  scaled_number m_high = big_of(high.minus(v));
-  scaled_number s;
+  Number r = number_of<Number>(v);
+  Number m_low = number_of<Number>(v.minus(low));
+  Number m_high = number_of<Number>(high.minus(v));
+  Number s;
   s.assign(0, 1);
   if (shift >= 0) {
     r.shift_left(shift);
@@ -319,13 +314,13 @@ void shortest_in(const read_back_interval& interval, decimal_digits& out) noexce
     s.multiply_by_power_of_five(static_cast<int>(k));
     s.shift_left(k);
   } else {
-    for (scaled_number* n : {&r, &m_low, &m_high}) {
+    for (Number* n : {&r, &m_low, &m_high}) {
       n->multiply_by_power_of_five(static_cast<int>(-k));
       n->shift_left(-k);
     }
   }
   // One too large when the interval lies below 10^(k - 1): then v / 10^k is v * 10 / 10^(k - 1).
-  scaled_number sum = r;
+  Number sum = r;
   sum.add(m_high);
   sum.multiply_add(10, 0);
   const int top = compare(sum, s);  // 10 (r + m_high) against s
@@ -366,6 +361,29 @@ void shortest_in(const read_back_interval& interval, decimal_digits& out) noexce
       raise_last_digit(out);  // the digit plus one, ten carrying into those before it
     }
     return;
+  }
+}
+
+void shortest_in(const read_back_interval& interval, decimal_digits& out) noexcept {
+  // The value v, the ends low and high, all as integers times 2^shift.
+  const int shift = std::min({interval.below_shift, interval.above_shift, interval.value_shift});
+  const wide_bits v = interval.value.shifted_left(interval.value_shift - shift);
+  const wide_bits low = interval.below.shifted_left(interval.below_shift - shift);
+  const wide_bits high = interval.above.shifted_left(interval.above_shift - shift);
+  // 10^k > high * 2^shift for the k below, from its bit length b: high * 2^shift < 2^b, and
+  // k = floor(b * 30103 / 100000) + 1 > b * log10(2), 30103 / 100000 being above log10(2) (by
+  // less than 4.4e-9, so that over the |b| < 17000 of every format k is at most one too large).
+  const long long bits = high.length() + static_cast<long long>(shift);
+  const long long k = floor_divide(bits * 30103, 100000) + 1;
+  // The divisor s = 10^k * 2^-shift (either power left out where its exponent is negative) is
+  // below 2^(3.33 k + 1 - shift); r stays below 100 s, and r + m_high below 101 s. Where s is
+  // below 2^120 all of them fit two words.
+  const long long divisor_bits =
+      (k > 0 ? (k * 3322 + 999) / 1000 : 0) + (shift < 0 ? -static_cast<long long>(shift) : 0) + 1;
+  if (divisor_bits <= 120) {
+    generate_shortest<two_word_number>(v, low, high, shift, k, interval.ends_read_back, out);
+  } else {
+    generate_shortest<scaled_number>(v, low, high, shift, k, interval.ends_read_back, out);
   }
 }
 
