@@ -173,6 +173,27 @@ struct comma_thousands : std::numpunct<char> {
 
 // A large value's shortest digits are followed by zeros up to the point; a locale's grouping runs
 // over both, in every width, the field padded as for any number.
+// Whole numbers past a word, whose shortest decimal is their leading digits and zeros: the exact
+// engine takes them from those digits (there was an out-of-range read of the digits here, which
+// Clang's bounds check reports).
+TEST(AsWritten, WritesLargeWholeNumbersAsTheirShortestDigitsAndZeros) {
+  const auto zeros = [](std::size_t count) { return std::string(count, '0'); };
+  const struct {
+    fixfmt::written_number number;
+    std::string integer;
+  } cases[] = {{as_written(1e30L), "1" + zeros(30)},
+               {as_written(1.5e40L), "15" + zeros(39)},
+               {as_written(1e300), "1" + zeros(300)},
+               {as_written(-2.5e70), "-25" + zeros(69)}};
+  for (const auto& c : cases) {
+    for (const int decimals : {0, 2, 40}) {
+      const std::string expected = c.integer + (decimals > 0 ? "." + zeros(decimals) : "");
+      EXPECT_EQ(chars_of(c.number, decimals), expected) << decimals;
+      EXPECT_EQ(written(fixed_field(c.number, 0, decimals)), expected) << decimals;
+    }
+  }
+}
+
 TEST(AsWritten, GroupsTheZerosAfterALargeValuesDigits) {
   const auto group = [](const std::string& plain) {
     const std::size_t point = std::min(plain.find('.'), plain.size());

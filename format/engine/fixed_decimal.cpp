@@ -244,8 +244,10 @@ void fixed_decimal::round_decimal(decimal_digits& number) noexcept {
   const int first_fraction = number.count == 0 ? 0 : std::max(0, number.exponent + 1);
   decimal_fraction_size_ = std::max(0, number.count - first_fraction);
   decimal_fraction_offset_ = number.count == 0 ? 0 : std::max(0, -number.exponent - 1);
-  std::memcpy(decimal_fraction_, number.digits + first_fraction,
-              static_cast<std::size_t>(decimal_fraction_size_));
+  if (decimal_fraction_size_ > 0) {  // else first_fraction may lie past the digits
+    std::memcpy(decimal_fraction_, number.digits + first_fraction,
+                static_cast<std::size_t>(decimal_fraction_size_));
+  }
   plan_ = plan::decimal;
   if (decimals_ <= cache_size) {
     put_fraction(cache_, 0, decimals_);
@@ -261,8 +263,10 @@ void fixed_decimal::put_fraction(char* out, int first, int count) const noexcept
   const long long from = std::min<long long>(std::max<long long>(begin, first), first + count);
   const long long to = std::max<long long>(std::min<long long>(end, first + count), from);
   std::memset(out, '0', static_cast<std::size_t>(from - first));
-  std::memcpy(out + (from - first), decimal_fraction_ + (from - begin),
-              static_cast<std::size_t>(to - from));
+  if (to > from) {  // then begin <= from < to <= end: within the digits
+    std::memcpy(out + (from - first), decimal_fraction_ + (from - begin),
+                static_cast<std::size_t>(to - from));
+  }
   std::memset(out + (to - first), '0', static_cast<std::size_t>(first + count - to));
 }
 
