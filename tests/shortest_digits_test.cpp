@@ -209,10 +209,10 @@ int compare_scaled(number a, long long a_shift, number b, long long b_shift) {
 int compare_power_with_one(int twos, int fives) {
   number power;
   power.assign(0, 1);
-  power.multiply_by_power_of_five(fives > 0 ? fives : 0);
+  fixfmt::detail::multiply_by_power_of_five(power, fives > 0 ? fives : 0);
   number one;
   one.assign(0, 1);
-  one.multiply_by_power_of_five(fives < 0 ? -fives : 0);
+  fixfmt::detail::multiply_by_power_of_five(one, fives < 0 ? -fives : 0);
   return compare_scaled(power, twos, one, 0);
 }
 
@@ -230,8 +230,8 @@ TEST(ShortestDigits, LogarithmApproximationsAreExactOverTheirRange) {
       three.assign(0, 3);
       number power;
       power.assign(0, 1);
-      power.multiply_by_power_of_five(e > 0 ? e : 0);
-      three.multiply_by_power_of_five(e < 0 ? -e : 0);
+      fixfmt::detail::multiply_by_power_of_five(power, e > 0 ? e : 0);
+      fixfmt::detail::multiply_by_power_of_five(three, e < 0 ? -e : 0);
       return compare_scaled(three, q - 2 - (e < 0 ? e : 0), power, e > 0 ? e : 0);
     };
     EXPECT_GE(three_quarters_against(j), 0) << q;
@@ -258,8 +258,8 @@ TEST(ShortestDigits, EachPowerInTheTableIsTenToTheMinusKRoundedUpTo126Bits) {
       bound.assign(high, low);
       number power;
       power.assign(0, 1);
-      bound.multiply_by_power_of_five(k > 0 ? k : 0);
-      power.multiply_by_power_of_five(k < 0 ? -k : 0);
+      fixfmt::detail::multiply_by_power_of_five(bound, k > 0 ? k : 0);
+      fixfmt::detail::multiply_by_power_of_five(power, k < 0 ? -k : 0);
       return compare_scaled(bound, 0, power, 125 - e - k);
     };
     EXPECT_GT(against(g[0], g[1]), 0) << k;

@@ -1,7 +1,7 @@
 // Unsigned integers of a few thousand bits, with just what the exact digit generation of a shortest
 // decimal needs: building from two words, multiplying by small factors, by powers of five and of
 // two, adding, subtracting a small multiple, comparing, and reading 64 bits at any place; and the
-// same operations on two words, for numbers known to stay below 2^128.
+// same operations on two words (wide_bits), for numbers known to stay below 2^128.
 #ifndef FIXFMT_FORMAT_ENGINE_BIG_NUMBER_H
 #define FIXFMT_FORMAT_ENGINE_BIG_NUMBER_H
 
@@ -66,19 +66,6 @@ class big_number {
     if (carry != 0 && size_ < Limbs) {
       limbs_[size_++] = static_cast<limb>(carry);
     }
-  }
-
-  // this = this * 5^count, 5^13 (the largest power of five below 2^32) at a time.
-  void multiply_by_power_of_five(int count) noexcept {
-    constexpr limb five_to_13 = 1220703125;
-    for (; count >= 13; count -= 13) {
-      multiply_add(five_to_13, 0);
-    }
-    limb rest = 1;
-    for (; count > 0; --count) {
-      rest *= 5;
-    }
-    multiply_add(rest, 0);
   }
 
   // this = this * 2^count (count 0 or more). Each limb is made from the two below it (or from
@@ -209,65 +196,78 @@ int compare_sum(const big_number<Limbs>& a, const big_number<Limbs>& b,
   return carry != 0 ? 1 : sign;
 }
 
-// The same operations on a number that its owner knows stays below 2^128: two words, no loops.
+// 128 bits as two words, with the few operations the midpoints take.
+struct wide_bits {
+  std::uint64_t high = 0;
+  std::uint64_t low = 0;
+
+  bool is_zero() const noexcept { return (high | low) == 0; }
+  int length() const noexcept { return high != 0 ? 64 + bit_length(high) : bit_length(low); }
+  int trailing_zeros() const noexcept {
+    int count = 0;
+    for (wide_bits x = *this; !x.is_zero() && (x.low & 1) == 0; x = x.shifted_right(1)) {
+      ++count;
+    }
+    return count;
+  }
+  wide_bits shifted_left(int count) const noexcept {  // count below 128
+    if (count == 0) {
+      return *this;
+    }
+    if (count >= 64) {
+      return {low << (count - 64), 0};
+    }
+    return {high << count | low >> (64 - count), low << count};
+  }
+  wide_bits shifted_right(int count) const noexcept {  // count below 128
+    if (count == 0) {
+      return *this;
+    }
+    if (count >= 64) {
+      return {0, high >> (count - 64)};
+    }
+    return {high >> count, low >> count | high << (64 - count)};
+  }
+  wide_bits plus(const wide_bits& other) const noexcept {
+    const std::uint64_t sum = low + other.low;
+    return {high + other.high + (sum < low ? 1 : 0), sum};
+  }
+  wide_bits minus(const wide_bits& other) const noexcept {
+    return {high - other.high - (low < other.low ? 1 : 0), low - other.low};
+  }
+  bool operator==(const wide_bits& other) const noexcept {
+    return high == other.high && low == other.low;
+  }
+};
+
+// The same operations as big_number on a number that its owner knows stays below 2^128: two
+// words, no loops.
 class two_word_number {
  public:
   using limb = std::uint32_t;
 
-  void assign(std::uint64_t high, std::uint64_t low) noexcept {
-    high_ = high;
-    low_ = low;
-  }
-  void multiply_add(limb factor, limb addend) noexcept {
-    const wide_product product = multiply(low_, factor);
-    low_ = product.low + addend;
-    high_ = high_ * factor + product.high + (low_ < product.low ? 1 : 0);
-  }
-  void multiply_by_power_of_five(int count) noexcept {
-    constexpr limb five_to_13 = 1220703125;
-    for (; count >= 13; count -= 13) {
-      multiply_add(five_to_13, 0);
-    }
-    limb rest = 1;
-    for (; count > 0; --count) {
-      rest *= 5;
-    }
-    multiply_add(rest, 0);
-  }
+  void assign(std::uint64_t high, std::uint64_t low) noexcept { value_ = {high, low}; }
+  void multiply_add(limb factor, limb addend) noexcept { value_ = times(value_, factor, addend); }
   void shift_left(long long count) noexcept {  // count below 128
-    if (count >= 64) {
-      high_ = low_ << (count - 64);
-      low_ = 0;
-    } else if (count > 0) {
-      high_ = high_ << count | low_ >> (64 - count);
-      low_ <<= count;
-    }
+    value_ = value_.shifted_left(static_cast<int>(count));
   }
-  void add(const two_word_number& other) noexcept {
-    low_ += other.low_;
-    high_ += other.high_ + (low_ < other.low_ ? 1 : 0);
-  }
+  void add(const two_word_number& other) noexcept { value_ = value_.plus(other.value_); }
   void subtract_multiple(const two_word_number& other, limb factor) noexcept {
-    const wide_product product = multiply(other.low_, factor);
-    const std::uint64_t borrow = low_ < product.low ? 1 : 0;
-    low_ -= product.low;
-    high_ -= other.high_ * factor + product.high + borrow;
+    value_ = value_.minus(times(other.value_, factor, 0));
   }
   std::uint64_t bits_at(long long place) const noexcept {  // place below 128
     if (place >= 64) {
-      return high_ >> (place - 64);
+      return value_.high >> (place - 64);
     }
-    return place == 0 ? low_ : low_ >> place | high_ << (64 - place);
+    return place == 0 ? value_.low : value_.low >> place | value_.high << (64 - place);
   }
-  long long bit_length() const noexcept {
-    return high_ != 0 ? 64 + detail::bit_length(high_) : detail::bit_length(low_);
-  }
+  long long bit_length() const noexcept { return value_.length(); }
 
   friend int compare(const two_word_number& a, const two_word_number& b) noexcept {
-    if (a.high_ != b.high_) {
-      return a.high_ < b.high_ ? -1 : 1;
+    if (a.value_.high != b.value_.high) {
+      return a.value_.high < b.value_.high ? -1 : 1;
     }
-    return a.low_ == b.low_ ? 0 : a.low_ < b.low_ ? -1 : 1;
+    return a.value_.low == b.value_.low ? 0 : a.value_.low < b.value_.low ? -1 : 1;
   }
   // The sum stays below 2^128 where this type is used.
   friend int compare_sum(two_word_number a, const two_word_number& b,
@@ -277,9 +277,29 @@ class two_word_number {
   }
 
  private:
-  std::uint64_t high_ = 0;
-  std::uint64_t low_ = 0;
+  // x * factor + addend, below 2^128.
+  static wide_bits times(const wide_bits& x, limb factor, limb addend) noexcept {
+    const wide_product product = multiply(x.low, factor);
+    const std::uint64_t low = product.low + addend;
+    return {x.high * factor + product.high + (low < product.low ? 1 : 0), low};
+  }
+
+  wide_bits value_;
 };
+
+// number = number * 5^count, 5^13 (the largest power of five below 2^32) at a time.
+template <class Number>
+void multiply_by_power_of_five(Number& number, int count) noexcept {
+  constexpr std::uint32_t five_to_13 = 1220703125;
+  for (; count >= 13; count -= 13) {
+    number.multiply_add(five_to_13, 0);
+  }
+  std::uint32_t rest = 1;
+  for (; count > 0; --count) {
+    rest *= 5;
+  }
+  number.multiply_add(rest, 0);
+}
 
 }  // namespace detail
 }  // namespace fixfmt

@@ -66,50 +66,6 @@ bool exact_bits(const binary_parts& parts, const ieee_format& format,
   return true;
 }
 
-// 128 bits as two words, with the few operations the midpoints take.
-struct wide_bits {
-  std::uint64_t high = 0;
-  std::uint64_t low = 0;
-
-  bool is_zero() const noexcept { return (high | low) == 0; }
-  int length() const noexcept { return high != 0 ? 64 + bit_length(high) : bit_length(low); }
-  int trailing_zeros() const noexcept {
-    int count = 0;
-    for (wide_bits x = *this; !x.is_zero() && (x.low & 1) == 0; x = x.shifted_right(1)) {
-      ++count;
-    }
-    return count;
-  }
-  wide_bits shifted_left(int count) const noexcept {  // count below 128
-    if (count == 0) {
-      return *this;
-    }
-    if (count >= 64) {
-      return {low << (count - 64), 0};
-    }
-    return {high << count | low >> (64 - count), low << count};
-  }
-  wide_bits shifted_right(int count) const noexcept {  // count below 128
-    if (count == 0) {
-      return *this;
-    }
-    if (count >= 64) {
-      return {0, high >> (count - 64)};
-    }
-    return {high >> count, low >> count | high << (64 - count)};
-  }
-  wide_bits plus(const wide_bits& other) const noexcept {
-    const std::uint64_t sum = low + other.low;
-    return {high + other.high + (sum < low ? 1 : 0), sum};
-  }
-  wide_bits minus(const wide_bits& other) const noexcept {
-    return {high - other.high - (low < other.low ? 1 : 0), low - other.low};
-  }
-  bool operator==(const wide_bits& other) const noexcept {
-    return high == other.high && low == other.low;
-  }
-};
-
 // The decimals that read back as a value m * 2^scale of a format of `digits` bits: those strictly
 // between the midpoints to its neighbours, below = c * 2^shift and above, and those on a midpoint
 // when m is even (a tie goes to the even significand).
@@ -311,11 +267,11 @@ void generate_shortest(const wide_bits& v, const wide_bits& low, const wide_bits
     s.shift_left(-static_cast<long long>(shift));
   }
   if (k >= 0) {
-    s.multiply_by_power_of_five(static_cast<int>(k));
+    multiply_by_power_of_five(s, static_cast<int>(k));
     s.shift_left(k);
   } else {
     for (Number* n : {&r, &m_low, &m_high}) {
-      n->multiply_by_power_of_five(static_cast<int>(-k));
+      multiply_by_power_of_five(*n, static_cast<int>(-k));
       n->shift_left(-k);
     }
   }
@@ -327,20 +283,17 @@ void generate_shortest(const wide_bits& v, const wide_bits& low, const wide_bits
   const bool one_less = top < 0 || (top == 0 && !inclusive);
   if (one_less) {
     --k;
+    r.multiply_add(10, 0);
+    m_low.multiply_add(10, 0);
+    m_high.multiply_add(10, 0);
   }
   out.count = 0;
   out.exponent = static_cast<int>(k - 1);
   const divisor_top top_of_s = top_of(s);
-  for (bool first = true; out.count < decimal_capacity; first = false) {
-    if (!(first && one_less)) {
-      r.multiply_add(10, 0);
-      m_low.multiply_add(10, 0);
-      m_high.multiply_add(10, 0);
-    } else {
-      r.multiply_add(100, 0);  // the factor ten of one_less, and the digit's own
-      m_low.multiply_add(100, 0);
-      m_high.multiply_add(100, 0);
-    }
+  while (out.count < decimal_capacity) {
+    r.multiply_add(10, 0);
+    m_low.multiply_add(10, 0);
+    m_high.multiply_add(10, 0);
     const int digit = next_digit(r, s, top_of_s);
     const int to_low = compare(r, m_low);  // r - m_low < 0: the digits so far are above low
     const int to_high = compare_sum(r, m_high, s);  // r + m_high > s: one unit more is below high
