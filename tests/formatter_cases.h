@@ -32,14 +32,15 @@ inline std::vector<fixfmt::fixed_field> option_records() {
   using fixfmt::fixed_field;
   const double inf = std::numeric_limits<double>::infinity();
   std::vector<fixed_field> records = {
-      fixed_field(1.5, 8, 2),          fixed_field(-1.5, 8, 2),
-      fixed_field(1234567.891, 15, 2), fixed_field(-1234567.891, 0, 3),
-      fixed_field(1234567.891, 4, 0),  fixed_field(999.9996, 0, 3),
-      fixed_field(0.125, 0, 2),        fixed_field(-0.0, 6, 1),
-      fixed_field(1e22, 30, 1),        fixed_field(123456.0, -1, -1),
-      fixed_field(-1234.5, -1, -1),    fixed_field(1e22, -1, -1),
-      fixed_field(inf, 10, 2),         fixed_field(-inf, 0, 0),
-      fixed_field(12.5, 10, -1)};
+      fixed_field(1.5, 8, 2), fixed_field(-1.5, 8, 2), fixed_field(1234567.891, 15, 2),
+      fixed_field(-1234567.891, 0, 3), fixed_field(1234567.891, 4, 0), fixed_field(999.9996, 0, 3),
+      fixed_field(0.125, 0, 2), fixed_field(-0.0, 6, 1), fixed_field(1e22, 30, 1),
+      fixed_field(123456.0, -1, -1), fixed_field(-1234.5, -1, -1), fixed_field(1e22, -1, -1),
+      fixed_field(inf, 10, 2), fixed_field(-inf, 0, 0), fixed_field(12.5, 10, -1),
+      // Fields of 127 to 129 characters, about where the formatters' text leaves the stack for a
+      // string, and longer ones.
+      fixed_field(1234567.891, 127, 2), fixed_field(1234567.891, 128, 2),
+      fixed_field(-1234567.891, 129, 2), fixed_field(-1e300, 0, 3), fixed_field(inf, 200, 2)};
   for (int i = 0; i < 200; ++i) {
     const double value = std::pow(10.0, (i % 23) - 8) * (1 + i * 0.37) * (i % 3 == 0 ? -1 : 1);
     records.emplace_back(value, i % 19 - 2, i % 7 - 1);
