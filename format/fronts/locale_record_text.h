@@ -5,9 +5,7 @@
 
 #include "../detail/export.h"
 
-#include <cstddef>
 #include <locale>
-#include <string>
 #include <string_view>
 
 namespace fixfmt {
@@ -16,31 +14,27 @@ struct fixed_field;  // declared, not included: the public header includes this 
 
 namespace detail {
 
-// Sets `out` to what operator<< writes for `field` into a fresh stream imbued with `locale`, with
-// `plus` ('+', ' ' or '\0' for none) as the sign of a value that is not negative.
-FIXFMT_API void locale_record_text(const fixed_field& field, const std::locale& locale, char plus,
-                                   std::string& out);
-FIXFMT_API void locale_record_text(const fixed_field& field, const std::locale& locale, char plus,
-                                   std::wstring& out);
+// What the L option does with a record's text: use(context, text).
+template <class CharT>
+using locale_text_use = void (*)(void* context, std::basic_string_view<CharT> text);
 
-// The same text into [first, last): its end, or null when it does not fit.
-FIXFMT_API char* locale_record_text(const fixed_field& field, const std::locale& locale, char plus,
-                                    char* first, char* last);
-FIXFMT_API wchar_t* locale_record_text(const fixed_field& field, const std::locale& locale,
-                                       char plus, wchar_t* first, wchar_t* last);
+// Calls use(context, text) with what operator<< writes for `field` into a fresh stream imbued with
+// `locale`, with `plus` ('+', ' ' or '\0' for none) as the sign of a value that is not negative.
+// The text is laid out in the library, on its own stack when it fits 128 characters (a common
+// field allocates nothing), else in a string; the formatter's own frame holds none of it.
+FIXFMT_API void with_locale_record_text(const fixed_field& field, const std::locale& locale,
+                                        char plus, locale_text_use<char> use, void* context);
+FIXFMT_API void with_locale_record_text(const fixed_field& field, const std::locale& locale,
+                                        char plus, locale_text_use<wchar_t> use, void* context);
 
-// Calls `use` with that text and returns what it returns: the text is in a small buffer when it
-// fits, so that a common field allocates nothing, else in a string.
+// The same with a callable, use(text).
 template <class CharT, class Use>
-auto with_locale_record_text(const fixed_field& field, const std::locale& locale, char plus,
-                             Use use) {
-  CharT buffer[128];
-  if (CharT* const end = locale_record_text(field, locale, plus, buffer, buffer + 128)) {
-    return use(std::basic_string_view<CharT>(buffer, static_cast<std::size_t>(end - buffer)));
-  }
-  std::basic_string<CharT> text;  // a long field
-  locale_record_text(field, locale, plus, text);
-  return use(std::basic_string_view<CharT>(text));
+void with_locale_record_text(const fixed_field& field, const std::locale& locale, char plus,
+                             Use& use) {
+  const locale_text_use<CharT> call = [](void* context, std::basic_string_view<CharT> text) {
+    (*static_cast<Use*>(context))(text);
+  };
+  with_locale_record_text(field, locale, plus, call, &use);
 }
 
 }  // namespace detail

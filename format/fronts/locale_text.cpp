@@ -5,24 +5,30 @@
 namespace fixfmt {
 namespace detail {
 
-void locale_record_text(const fixed_field& field, const std::locale& locale, char plus,
-                        std::string& out) {
-  out = locale_text<char>(field, locale, plus);
+namespace {
+
+template <class CharT>
+void with_text(const fixed_field& field, const std::locale& locale, char plus,
+               locale_text_use<CharT> use, void* context) {
+  CharT buffer[128];
+  if (CharT* const end = locale_text(field, locale, plus, buffer, buffer + 128)) {
+    use(context, std::basic_string_view<CharT>(buffer, static_cast<std::size_t>(end - buffer)));
+    return;
+  }
+  const std::basic_string<CharT> text = locale_text<CharT>(field, locale, plus);  // a long field
+  use(context, text);
 }
 
-void locale_record_text(const fixed_field& field, const std::locale& locale, char plus,
-                        std::wstring& out) {
-  out = locale_text<wchar_t>(field, locale, plus);
+}  // namespace
+
+void with_locale_record_text(const fixed_field& field, const std::locale& locale, char plus,
+                             locale_text_use<char> use, void* context) {
+  with_text(field, locale, plus, use, context);
 }
 
-char* locale_record_text(const fixed_field& field, const std::locale& locale, char plus,
-                         char* first, char* last) {
-  return locale_text(field, locale, plus, first, last);
-}
-
-wchar_t* locale_record_text(const fixed_field& field, const std::locale& locale, char plus,
-                            wchar_t* first, wchar_t* last) {
-  return locale_text(field, locale, plus, first, last);
+void with_locale_record_text(const fixed_field& field, const std::locale& locale, char plus,
+                             locale_text_use<wchar_t> use, void* context) {
+  with_text(field, locale, plus, use, context);
 }
 
 }  // namespace detail

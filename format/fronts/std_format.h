@@ -67,10 +67,11 @@ struct std::formatter<fixfmt::fixed_field, CharT> {
       }
     };
     if (options_.locale) {
-      return fixfmt::detail::with_locale_record_text<CharT>(
-          field, ctx.locale(), options_.plus, [&](std::basic_string_view<CharT> text) {
-            return fixfmt::detail::place_record_text(ctx.out(), text, options_, width, put);
-          });
+      auto place = [&](std::basic_string_view<CharT> text) {
+        ctx.advance_to(fixfmt::detail::place_record_text(ctx.out(), text, options_, width, put));
+      };
+      fixfmt::detail::with_locale_record_text<CharT>(field, ctx.locale(), options_.plus, place);
+      return ctx.out();
     }
     return fixfmt::detail::with_record_text(field, options_.plus, [&](std::string_view text) {
       return fixfmt::detail::place_record_text(ctx.out(), text, options_, width, put);
