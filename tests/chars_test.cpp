@@ -1,11 +1,14 @@
 // The buffer and string forms: to_chars of a value and of a record, and to_string.
+#include <format/layout/range_sink.h>
 #include <format/fixed_field>
 
 #include <gtest/gtest.h>
 
 #include <iterator>
 
+#include <array>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -110,6 +113,35 @@ TEST(ToChars, RefusesAShortBufferWithoutWritingPastIt) {
 }
 
 // The record's forms write byte for byte what the insertion writes into a fresh stream.
+// A range sink of either character type takes a run that fits and drops whole, from then on,
+// one that does not, at any count up to the largest, and writes nothing for a count below one.
+template <class CharT>
+void check_range_sink() {
+  constexpr long long counts[] = {LLONG_MAX, LLONG_MAX - 1, INT_MAX + 1LL, INT_MAX, 9, 0,
+                                  -1,        INT_MIN,       LLONG_MIN};
+  for (const long long count : counts) {
+    std::array<CharT, 10> out{};
+    fixfmt::detail::basic_range_sink<CharT> sink(out.data(), out.data() + 8);
+    sink.put(CharT('a'));
+    sink.put_repeated(CharT('b'), count);
+    const bool fits = count <= 7;
+    EXPECT_EQ(sink.failed(), !fits) << count;
+    EXPECT_EQ(sink.next() - out.data(), 1 + (fits && count > 0 ? count : 0)) << count;
+    sink.put_ascii("cd");
+    EXPECT_EQ(out[8], CharT()) << count;       // never past the range
+    EXPECT_EQ(sink.failed(), !fits) << count;  // once failed, failed from then on
+    CharT* const next = sink.next();
+    const long long room = out.data() + 8 - next;
+    const bool refused = sink.failed() || count < 0 || count > room;
+    EXPECT_EQ(sink.claim(count), refused ? nullptr : next) << count;
+  }
+}
+
+TEST(RangeSink, DropsWholeWhatDoesNotFitAtEveryCount) {
+  check_range_sink<char>();
+  check_range_sink<wchar_t>();
+}
+
 TEST(ToChars, RecordFormsMatchTheStreamOnARandomSample) {
   std::mt19937_64 rng(77);
   std::uniform_real_distribution<double> magnitude(-30, 30);
