@@ -65,7 +65,9 @@ struct block_factor {
 };
 
 // Adds power * factor to the blocks of `sum` (of nineteen digits each, `size` of them), which has
-// room for the carry. Returns the new size, with no zero blocks on top.
+// room for the carry, or with `onto_zero` stores it there (`size` is then 0). Returns the new
+// size, with no zero blocks on top.
+template <bool onto_zero>
 int add_product(std::uint64_t* sum, int size, const std::uint64_t* power, int power_size,
                 block_factor factor) noexcept {
   std::uint64_t carry = 0;
@@ -75,7 +77,7 @@ int add_product(std::uint64_t* sum, int size, const std::uint64_t* power, int po
     const std::uint64_t block = i < power_size ? power[i] : 0;
     wide_product part = multiply(block, factor.low);
     const wide_product upper = multiply(below, factor.high);
-    const std::uint64_t add = i < size ? sum[i] : 0;
+    const std::uint64_t add = !onto_zero && i < size ? sum[i] : 0;
     for (const std::uint64_t term : {upper.low, add, carry}) {
       part.low += term;
       part.high += part.low < term ? 1 : 0;
@@ -187,11 +189,11 @@ bool fixed_decimal::round_whole_number() noexcept {
   std::uint64_t rest = high;
   const std::uint64_t quotient = divide_by_ten_to_19(rest, low);
   if (quotient < std::uint64_t{1} << 62) {  // every double: m * 2^shift < 2^117
-    size = add_product(blocks, 0, power, power_size, {rest, quotient});
+    size = add_product<true>(blocks, 0, power, power_size, {rest, quotient});
   } else {
-    size = add_product(blocks, 0, power, power_size, word_factor(low));
-    size = add_product(blocks, size, powers_of_two.digits[k + 1], powers_of_two.sizes[k + 1],
-                       word_factor(high));
+    size = add_product<true>(blocks, 0, power, power_size, word_factor(low));
+    size = add_product<false>(blocks, size, powers_of_two.digits[k + 1], powers_of_two.sizes[k + 1],
+                              word_factor(high));
   }
   // The top block without its leading zeros, then the others whole.
   const int top = digit_count(blocks[size - 1]);
@@ -203,7 +205,12 @@ bool fixed_decimal::round_whole_number() noexcept {
     put_digits(out, word_decimals, blocks[i]);
     out += word_decimals;
   }
-  return true;  // no fraction: the decimals are zeros
+  // No fraction: the decimals are zeros, handed out from the cache when they fit it.
+  if (decimals_ <= cache_size) {
+    std::memset(cache_, '0', static_cast<std::size_t>(decimals_));
+    plan_ = plan::cached;
+  }
+  return true;
 }
 
 void fixed_decimal::round_binary() noexcept {
