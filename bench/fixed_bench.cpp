@@ -66,6 +66,27 @@ std::vector<shape> with_doubles(std::vector<shape> shapes) {
   return shapes;
 }
 
+// Whether `text(s)`, a contender's text for each shape, is as long as fixfmt's for it; if not,
+// the benchmark is skipped with the reason, as not comparable. Their digits may differ from
+// fixfmt's only at exact binary ties, which they round to even, and that never changes the count
+// of characters; a count that differs is a field cut short ({fmt} writes at most 767 decimals).
+template <class Text>
+bool writes_whole_fields(benchmark::State& state, const std::vector<shape>& shapes, const char* who,
+                         bool padded, Text text) {
+  for (const shape& s : shapes) {
+    const std::size_t theirs = text(s).size();
+    const std::size_t ours =
+        fixfmt::to_string(fixfmt::fixed_field(s.stored, padded ? s.width : 0, s.decimals)).size();
+    if (theirs != ours) {
+      const std::string why = std::string(who) + " writes " + std::to_string(theirs) +
+                              " characters where fixfmt writes " + std::to_string(ours);
+      state.SkipWithError(why.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
 std::vector<shape> program_shapes() {
   return {{9.9999, 15, 3}, {9.9999, 15, 5}, {3.004, 15, 2}, {1.00009999, 15, 4}, {0.0, 15, 2}};
 }
@@ -208,9 +229,23 @@ void snprintf_then_write(benchmark::State& state, std::vector<shape> (*make)()) 
   });
 }
 
+// std::to_chars of the double, in a buffer of `size` characters.
+std::string std_to_chars_text(const shape& s, std::size_t size = 2'000'000) {
+  std::string text(size, '\0');
+  const auto result =
+      std::to_chars(&text[0], &text[0] + size, s.stored, std::chars_format::fixed, s.decimals);
+  text.resize(static_cast<std::size_t>(result.ptr - text.data()));
+  return text;
+}
+
 void to_chars_then_write(benchmark::State& state, std::vector<shape> (*make)()) {
   std::vector<char> text(2'000'000);
-  run(state, make(), [&](std::ostream& os, const shape& s) {
+  const std::vector<shape> shapes = with_doubles(make());
+  if (!writes_whole_fields(state, shapes, "std::to_chars", false,
+                           [](const shape& s) { return std_to_chars_text(s); })) {
+    return;
+  }
+  run(state, shapes, [&](std::ostream& os, const shape& s) {
     char* const end = text.data() + text.size();
     const auto result =
         std::to_chars(text.data(), end, s.stored, std::chars_format::fixed, s.decimals);
@@ -257,7 +292,12 @@ void fixfmt_as_written(benchmark::State& state, std::vector<shape> (*make)()) {
 }
 
 void std_to_chars(benchmark::State& state, std::vector<shape> (*make)()) {
-  run_in_memory(state, make(), [](char* first, char* last, const shape& s) {
+  const std::vector<shape> shapes = with_doubles(make());
+  if (!writes_whole_fields(state, shapes, "std::to_chars", false,
+                           [](const shape& s) { return std_to_chars_text(s); })) {
+    return;
+  }
+  run_in_memory(state, shapes, [](char* first, char* last, const shape& s) {
     return std::to_chars(first, last, s.stored, std::chars_format::fixed, s.decimals).ptr;
   });
 }
@@ -294,9 +334,18 @@ void fmt_record(benchmark::State& state, std::vector<shape> (*make)()) {
   });
 }
 
+// {fmt}'s text of the double with the record's width and decimals.
+std::string fmt_text(const shape& s) {
+  return fmt::format("{:{}.{}f}", s.stored, s.width, s.decimals);
+}
+
 void fmt_double(benchmark::State& state, std::vector<shape> (*make)()) {
   fmt::memory_buffer text;
-  run_in_memory(state, make(), [&](char*, char*, const shape& s) {
+  const std::vector<shape> shapes = with_doubles(make());
+  if (!writes_whole_fields(state, shapes, "{fmt}", true, fmt_text)) {
+    return;
+  }
+  run_in_memory(state, shapes, [&](char*, char*, const shape& s) {
     text.clear();
     fmt::format_to(std::back_inserter(text), "{:{}.{}f}", s.stored, s.width, s.decimals);
     return text.data() + text.size();
@@ -305,7 +354,11 @@ void fmt_double(benchmark::State& state, std::vector<shape> (*make)()) {
 
 void fmt_then_write(benchmark::State& state, std::vector<shape> (*make)()) {
   fmt::memory_buffer text;
-  run(state, make(), [&](std::ostream& os, const shape& s) {
+  const std::vector<shape> shapes = with_doubles(make());
+  if (!writes_whole_fields(state, shapes, "{fmt}", true, fmt_text)) {
+    return;
+  }
+  run(state, shapes, [&](std::ostream& os, const shape& s) {
     text.clear();
     fmt::format_to(std::back_inserter(text), "{:{}.{}f}", s.stored, s.width, s.decimals);
     os.write(text.data(), static_cast<std::streamsize>(text.size()));
