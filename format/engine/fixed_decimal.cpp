@@ -580,12 +580,11 @@ bool word_decimal::take_shortest(const shortest_integer& number, bool negative, 
   return true;
 }
 
-shortest_fit round_shortest(const long double& value, int decimals, rounding rule,
-                            digits_from source, word_decimal& out, fixed_decimal_use use,
-                            void* context) {
+shortest_fit round_shortest(const long double& value, const binary_parts& parts, int decimals,
+                            rounding rule, digits_from source, word_decimal& out,
+                            fixed_decimal_use use, void* context) {
   // A float's or double's shortest decimal comes as an integer, rounded in words where it fits;
   // where it does not, its digits go on, so that it is computed once.
-  const binary_parts parts = binary_parts_of(value);
   decimal_digits number;
   shortest_integer whole{};
   if (shortest_integer_of(parts, source, whole)) {

@@ -168,12 +168,12 @@ void with_fixed_decimal(const binary_parts& parts, int decimals, rounding rule,
 // from its exact digits.
 enum class shortest_fit { fits, handed, none };
 
-// Rounds the shortest decimal of `value` in the format that `source` names (not exact) at
-// `decimals` places by `rule`: into `out` when it fits, else into a fixed_decimal made from that
-// decimal and handed to use(context, it), so that nothing is worked out twice.
-FIXFMT_API shortest_fit round_shortest(const long double& value, int decimals, rounding rule,
-                                       digits_from source, word_decimal& out, fixed_decimal_use use,
-                                       void* context);
+// Rounds the shortest decimal of `value` (read into `parts`) in the format that `source` names
+// (not exact) at `decimals` places by `rule`: into `out` when it fits, else into a fixed_decimal
+// made from that decimal and handed to use(context, it), so that nothing is worked out twice.
+FIXFMT_API shortest_fit round_shortest(const long double& value, const binary_parts& parts,
+                                       int decimals, rounding rule, digits_from source,
+                                       word_decimal& out, fixed_decimal_use use, void* context);
 
 // Calls use(digits) with the digits of `value` (finite) rounded by `rule` at `decimals` places (0
 // or more) from `source`: a word_decimal, a few words on the stack, when the value fits one,
@@ -195,9 +195,12 @@ FIXFMT_INLINE void with_rounded_digits(const long double& value, int decimals, r
     use(quick);
     return;
   }
+  // Read again for the slower paths, rather than kept from the fast one, which then would have
+  // to hold them in memory.
+  const binary_parts parts = binary_parts_of(value);
   if (source != digits_from::exact) {
-    const shortest_fit fit =
-        round_shortest(value, decimals, rule, source, quick, call_with<std::decay_t<Use>>, &use);
+    const shortest_fit fit = round_shortest(value, parts, decimals, rule, source, quick,
+                                            call_with<std::decay_t<Use>>, &use);
     if (fit == shortest_fit::fits) {
       use(quick);
     }
@@ -206,8 +209,7 @@ FIXFMT_INLINE void with_rounded_digits(const long double& value, int decimals, r
     }
   }
   // The short path was tried for the exact digits only if the source was exact from the start.
-  with_fixed_decimal(binary_parts_of(value), decimals, rule,
-                     in_words && source == digits_from::exact, use);
+  with_fixed_decimal(parts, decimals, rule, in_words && source == digits_from::exact, use);
 }
 
 // The same for a double, read from its own bits.

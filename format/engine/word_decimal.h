@@ -143,7 +143,8 @@ class word_decimal {
                              std::uint64_t& high, std::uint64_t& low) noexcept;
   bool round_one_block(const word_parts& parts, rounding rule, digits_from source) noexcept;
   bool round_tiny(const word_parts& parts, rounding rule) noexcept;
-  bool clear_of_boundaries(std::uint64_t rest, rounding rule, int window_exponent) const noexcept;
+  std::uint64_t window_in_units(int window_exponent) const noexcept;
+  static bool clear_of_boundaries(std::uint64_t rest, rounding rule, std::uint64_t window) noexcept;
   void generate(std::uint64_t& high, std::uint64_t& low) noexcept;
   void raise() noexcept;
 
@@ -217,6 +218,10 @@ FIXFMT_INLINE bool word_decimal::round(const word_parts& parts, int decimals, ro
   if (!exact && decimals_ > block_digits) {
     return false;  // the boundary check takes one block
   }
+  const std::uint64_t window = exact ? 0 : window_in_units(shortest_window_exponent(parts, source));
+  if (!exact && window == 0) {
+    return false;
+  }
   std::uint64_t high = 0;
   std::uint64_t low = 0;
   if (!split_at_point(parts.significand, parts.scale, integer_, high, low)) {
@@ -227,7 +232,7 @@ FIXFMT_INLINE bool word_decimal::round(const word_parts& parts, int decimals, ro
   // the fraction ended before it.
   const bool dropped = trailing_zeros() == 0 && (high | low) != 0;
   const dropped_part rest = dropped ? dropped_of(high, low) : dropped_part::zero;
-  if (!exact && !clear_of_boundaries(high, rule, shortest_window_exponent(parts, source))) {
+  if (!exact && !clear_of_boundaries(high, rule, window)) {
     return false;
   }
   const bool odd =
@@ -241,15 +246,22 @@ FIXFMT_INLINE bool word_decimal::round(const word_parts& parts, int decimals, ro
 
 // The commonest case, in one multiply: a fraction of one word, at most one block of decimals.
 // The rest past the last decimal is then exactly scaled.low / 2^64 of one unit of it, so that for
-// another source the boundary check is the general path's; where that refuses, so would it.
+// another source the boundary check is the general path's; where that refuses, so would it. A
+// window of half a unit or more refuses before the multiply.
 FIXFMT_INLINE bool word_decimal::round_one_block(const word_parts& parts, rounding rule,
                                                  digits_from source) noexcept {
+  std::uint64_t window = 0;
+  if (source != digits_from::exact) {
+    window = window_in_units(shortest_window_exponent(parts, source));
+    if (window == 0) {
+      return false;
+    }
+  }
   integer_ = parts.significand >> -parts.scale;
   const std::uint64_t fraction = parts.significand << (64 + parts.scale);
   const std::uint64_t scale = powers_of_ten[decimals_];
   const wide_product scaled = multiply(fraction, scale);  // kept digits, and the rest
-  if (source != digits_from::exact &&
-      !clear_of_boundaries(scaled.low, rule, shortest_window_exponent(parts, source))) {
+  if (source != digits_from::exact && !clear_of_boundaries(scaled.low, rule, window)) {
     return false;
   }
   blocks_[0] = scaled.high;
@@ -320,25 +332,27 @@ inline bool word_decimal::round_tiny(const word_parts& parts, rounding rule) noe
   return true;
 }
 
-// Whether every value within 2^window_exponent of the exact one rounds as it does at decimals_
-// places (at most block_digits): `rest` is the top word of what the exact value has past the last
-// decimal, as a fraction of 2^64 of one unit of it. Only a rounding boundary within that distance
-// can part them: half a unit for the rules to the nearest, a whole unit for the others.
-inline bool word_decimal::clear_of_boundaries(std::uint64_t rest, rounding rule,
-                                              int window_exponent) const noexcept {
-  // The window in the same units: 10^decimals * 2^(window_exponent + 64), rounded up, and one
-  // more for the rest's bits below its top word.
+// 2^window_exponent in units of 2^-64 of the last decimal (decimals_ of them, at most
+// block_digits), rounded up, and one more for a rest's bits below its top word; 0 when it is half
+// a unit or more, where nothing is clear of a boundary.
+inline std::uint64_t word_decimal::window_in_units(int window_exponent) const noexcept {
   const std::uint64_t scale = powers_of_ten[decimals_];
   const int shift = window_exponent + 64;
-  std::uint64_t window = 0;
   if (shift >= 0) {
     if (shift >= 63 || scale > (~std::uint64_t{0} >> (shift + 1))) {
-      return false;  // as wide as half a unit, or wider
+      return 0;
     }
-    window = (scale << shift) + 1;
-  } else {
-    window = (-shift >= 64 ? 0 : scale >> -shift) + 2;
+    return (scale << shift) + 1;
   }
+  return (-shift >= 64 ? 0 : scale >> -shift) + 2;
+}
+
+// Whether every value within `window` (window_in_units, not 0) of the exact one rounds as it
+// does: `rest` is the top word of what the exact value has past the last decimal, as a fraction
+// of 2^64 of one unit of it. Only a rounding boundary within that distance can part them: half a
+// unit for the rules to the nearest, a whole unit for the others.
+inline bool word_decimal::clear_of_boundaries(std::uint64_t rest, rounding rule,
+                                              std::uint64_t window) noexcept {
   if (rounds_to_nearest(rule)) {
     const std::uint64_t from_half = rest > half ? rest - half : half - rest;
     return from_half > window;
