@@ -247,6 +247,32 @@ TEST(AsWritten, MatchesTheReferenceForFloats) {
   expect_as_the_reference(sample<float, std::uint32_t>(1500, 2675));
 }
 
+// Every power of two of each format and its neighbours, with decimals enough for all the shortest
+// digits: at the bottom of a binade the value below lies half as far away as the one above (but
+// not at the smallest normal value, whose neighbour below, a subnormal, is as near).
+template <class Float>
+std::vector<std::pair<Float, int>> powers_of_two() {
+  using limits = std::numeric_limits<Float>;
+  std::vector<std::pair<Float, int>> cases;
+  for (int exponent = limits::min_exponent - limits::digits; exponent < limits::max_exponent;
+       ++exponent) {
+    const Float power = std::ldexp(Float(1), exponent);
+    const int decimals = std::max(0, limits::max_digits10 - static_cast<int>(exponent * 0.30103));
+    for (const Float value :
+         {power, std::nextafter(power, Float(0)), std::nextafter(power, limits::infinity())}) {
+      if (std::isfinite(value) && value != 0) {
+        cases.push_back({value, decimals});
+      }
+    }
+  }
+  return cases;
+}
+
+TEST(AsWritten, MatchesTheReferenceForEveryPowerOfTwo) {
+  expect_as_the_reference(powers_of_two<double>());
+  expect_as_the_reference(powers_of_two<float>());
+}
+
 TEST(AsWritten, TheInsertionAndTheRecordFormsAgreeWithTheValueForm) {
   for (const auto& [value, decimals] : sample<double, std::uint64_t>(300, 175)) {
     for (const rounding mode : fixfmt::rounding_rules) {

@@ -28,22 +28,23 @@ struct ieee_format {
   int digits;
   int lowest;
   int max_exponent;
-  int bias;
 };
 
-constexpr ieee_format float_format{24, -149, 127, 127};
-constexpr ieee_format double_format{53, -1074, 1023, 1023};
+constexpr ieee_format float_format{24, -149, 127};
+constexpr ieee_format double_format{53, -1074, 1023};
 
-// The bits of the `format` value equal to `parts` (positive), when there is one: built from
-// integers, so that no conversion instruction (which -ffast-math's start-up code may set to flush
-// subnormals) is involved.
-bool exact_bits(const binary_parts& parts, const ieee_format& format,
-                std::uint64_t& bits) noexcept {
+// The `format` value equal to `parts` (positive), when there is one, as c * 2^q with c below
+// 2^digits and q the scale of its last place (shortest_of_significand's form): from integers, so
+// that no conversion instruction (which -ffast-math's start-up code may set to flush subnormals)
+// is involved.
+bool narrow_significand(const binary_parts& parts, const ieee_format& format, std::uint64_t& c,
+                        int& q) noexcept {
   word_parts word{};
   if (!word_parts_of(parts, word)) {
     return false;
   }
-  bits = 0;
+  c = 0;
+  q = format.lowest;
   if (word.significand == 0) {
     return true;
   }
@@ -56,13 +57,8 @@ bool exact_bits(const binary_parts& parts, const ieee_format& format,
       (below > 0 && (below >= 64 || (word.significand & ((std::uint64_t{1} << below) - 1)) != 0))) {
     return false;  // not a value of that format
   }
-  const std::uint64_t significand =
-      below > 0 ? word.significand >> below : word.significand << -below;  // below 2^digits
-  const int fraction_bits = format.digits - 1;
-  bits = top >= 1 - format.bias  // normal: the top bit is the implicit one
-             ? static_cast<std::uint64_t>(top + format.bias) << fraction_bits |
-                   (significand & ((std::uint64_t{1} << fraction_bits) - 1))
-             : significand;
+  c = below > 0 ? word.significand >> below : word.significand << -below;  // below 2^digits
+  q = unit;
   return true;
 }
 
@@ -359,21 +355,17 @@ const ieee_format* narrow_format(digits_from format) noexcept {
   return format == digits_from::shortest_double || long_double_is_double ? &double_format : nullptr;
 }
 
-bool shortest_of_bits(const ieee_format& ieee, std::uint64_t bits, shortest_integer& out) noexcept {
-  return &ieee == &float_format ? shortest_of_float_bits(static_cast<std::uint32_t>(bits), out)
-                                : shortest_of_double_bits(bits, out);
-}
-
 // The shortest decimal of a float or double given as `value` and its `parts`; false when the
 // value is not one. Should the integer arithmetic not settle the digits, the exact search does.
 bool shortest_narrow(const binary_parts& parts, const ieee_format& ieee,
                      decimal_digits& out) noexcept {
-  std::uint64_t bits = 0;
-  if (!exact_bits(parts, ieee, bits)) {
+  std::uint64_t c = 0;
+  int q = 0;
+  if (!narrow_significand(parts, ieee, c, q)) {
     return false;
   }
   shortest_integer number{};
-  if (shortest_of_bits(ieee, bits, number)) {
+  if (shortest_of_significand(c, q, ieee.digits, ieee.lowest, number)) {
     put_shortest(number, parts.negative, out);
     return true;
   }
@@ -390,8 +382,10 @@ bool shortest_narrow(const binary_parts& parts, const ieee_format& ieee,
 bool shortest_integer_of(const binary_parts& parts, digits_from format,
                          shortest_integer& out) noexcept {
   const ieee_format* ieee = narrow_format(format);
-  std::uint64_t bits = 0;
-  return ieee != nullptr && exact_bits(parts, *ieee, bits) && shortest_of_bits(*ieee, bits, out);
+  std::uint64_t c = 0;
+  int q = 0;
+  return ieee != nullptr && narrow_significand(parts, *ieee, c, q) &&
+         shortest_of_significand(c, q, ieee->digits, ieee->lowest, out);
 }
 
 void put_shortest(const shortest_integer& number, bool negative, decimal_digits& out) noexcept {

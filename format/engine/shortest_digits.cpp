@@ -127,6 +127,20 @@ bool shortest_of(std::uint64_t c, int q, bool binade_bottom, shortest_integer& o
   return true;
 }
 
+}  // namespace
+
+bool shortest_of_significand(std::uint64_t c, int q, int digits, int lowest,
+                             shortest_integer& out) noexcept {
+  if (c == 0) {
+    out = {0, 0};
+    return true;
+  }
+  // The bottom of a binade, other than the lowest normal one, whose neighbour below is as near.
+  return shortest_of(c, q, c == std::uint64_t{1} << (digits - 1) && q > lowest, out);
+}
+
+namespace {
+
 // An IEEE binary format of `digits` significand bits (the implicit one included).
 template <int digits, int exponent_bits>
 bool shortest_of_bits(std::uint64_t bits, shortest_integer& out) noexcept {
@@ -135,15 +149,11 @@ bool shortest_of_bits(std::uint64_t bits, shortest_integer& out) noexcept {
   constexpr int lowest = 1 - bias - fraction_bits;  // the scale of the smallest subnormal's bit
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << fraction_bits) - 1);
   const int exponent = static_cast<int>(bits >> fraction_bits) & ((1 << exponent_bits) - 1);
-  if (exponent == 0 && fraction == 0) {
-    out = {0, 0};
-    return true;
-  }
-  if (exponent == 0) {  // subnormal
-    return shortest_of(fraction, lowest, false, out);
+  if (exponent == 0) {  // zero or a subnormal
+    return shortest_of_significand(fraction, lowest, digits, lowest, out);
   }
   const std::uint64_t c = fraction | std::uint64_t{1} << fraction_bits;
-  return shortest_of(c, lowest + exponent - 1, fraction == 0 && exponent > 1, out);
+  return shortest_of_significand(c, lowest + exponent - 1, digits, lowest, out);
 }
 
 }  // namespace

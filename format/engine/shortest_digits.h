@@ -43,6 +43,12 @@ struct shortest_integer {
 FIXFMT_API bool shortest_of_double_bits(std::uint64_t bits, shortest_integer& out) noexcept;
 FIXFMT_API bool shortest_of_float_bits(std::uint32_t bits, shortest_integer& out) noexcept;
 
+// The same for the value c * 2^q of a format of `digits` significand bits whose smallest
+// subnormal's bit has the scale `lowest`: c below 2^digits, and at least 2^(digits - 1) unless q
+// is `lowest` (a subnormal); 0 for zero. For a value already read into its parts.
+bool shortest_of_significand(std::uint64_t c, int q, int digits, int lowest,
+                             shortest_integer& out) noexcept;
+
 }  // namespace detail
 }  // namespace fixfmt
 
