@@ -8,6 +8,7 @@
 #include "decimal_digits.h"
 #include "rounding.h"
 #include "word_decimal.h"
+#include "zero_decimal.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -176,9 +177,11 @@ FIXFMT_API shortest_fit round_shortest(const long double& value, const binary_pa
                                        word_decimal& out, fixed_decimal_use use, void* context);
 
 // Calls use(digits) with the digits of `value` (finite) rounded by `rule` at `decimals` places (0
-// or more) from `source`: a word_decimal, a few words on the stack, when the value fits one,
-// else a fixed_decimal. Both offer negative(), decimals(), integer_size() and the digits. Each
-// path is tried once: what one has refused, the next does not try again.
+// or more) from `source`: a zero_decimal for a value that is zero there (the direct answer, tried
+// first but for the values that the one-word path takes in one multiply), a word_decimal, a few
+// words on the stack, when the value fits one, else a fixed_decimal. Each offers negative(),
+// decimals(), integer_size() and the digits. Each path is tried once: what one has refused, the
+// next does not try again.
 //
 // A rule or a source outside its enumeration stands for half_up, or the exact value; a source that
 // names a format the value is not of (a float's, for a value that no float holds) rounds the exact
@@ -190,6 +193,12 @@ FIXFMT_INLINE void with_rounded_digits(const long double& value, int decimals, r
   source = source_or_exact(source);
   word_parts word{};
   const bool in_words = word_parts_of(value, word);
+  if (in_words && !word_decimal::in_one_block(word, decimals) &&
+      rounds_to_zero(word, decimals, rule)) {
+    zero_decimal zero(word.negative, decimals);
+    use(zero);
+    return;
+  }
   word_decimal quick;
   if (in_words && quick.round(word, decimals, rule, source)) {
     use(quick);
@@ -216,8 +225,14 @@ FIXFMT_INLINE void with_rounded_digits(const long double& value, int decimals, r
 template <class Use>
 FIXFMT_INLINE void with_rounded_digits(double value, int decimals, rounding rule, Use&& use) {
   rule = rule_or_default(rule);
+  const word_parts word = word_parts_of(value);
+  if (!word_decimal::in_one_block(word, decimals) && rounds_to_zero(word, decimals, rule)) {
+    zero_decimal zero(word.negative, decimals);
+    use(zero);
+    return;
+  }
   word_decimal quick;
-  if (quick.round(word_parts_of(value), decimals, rule)) {
+  if (quick.round(word, decimals, rule)) {
     use(quick);
   } else {
     with_fixed_decimal(binary_parts_of(value), decimals, rule, true, use);  // from its bits

@@ -78,6 +78,16 @@ inline int shortest_window_exponent(const word_parts& parts, digits_from source)
   return std::max(top - (digits - 1), lowest) - 1;
 }
 
+// Whether |value| lies below half a unit of the last of `decimals` places (0 or more), so that the
+// rules to the nearest round it to zero: |value| < 2^(scale + bits), and 2^(scale + bits) is at
+// most 2^(-1 - ceil(10 * decimals / 3)) < 10^-decimals / 2 (10/3 > log2(10)). The shortest
+// decimal of such a value lies below that power of two too, so that this holds as written. Zero
+// is not taken here.
+inline bool too_small_to_show(const word_parts& parts, int decimals) noexcept {
+  const long long top = static_cast<long long>(parts.scale) + bit_length(parts.significand);
+  return parts.significand != 0 && parts.scale < 0 && top <= -1 - (10LL * decimals + 2) / 3;
+}
+
 // The value's digits, rounded: the integer part as one word, the decimals as up to seven words of
 // nineteen digits each (a fraction of 128 bits has at most 128 decimals), then zeros.
 class word_decimal {
@@ -102,6 +112,12 @@ class word_decimal {
   // max_integer_digits digits, or decimals that reach past the first block.
   bool take_shortest(const shortest_integer& number, bool negative, int decimals,
                      rounding rule) noexcept;
+
+  // Whether round() takes `parts` at `decimals` places in one multiply, its first and commonest
+  // case: a fraction of one word, at most one block of decimals.
+  static bool in_one_block(const word_parts& parts, int decimals) noexcept {
+    return decimals <= block_digits && parts.scale < 0 && parts.scale > -64;
+  }
 
   bool negative() const noexcept { return negative_; }
   int decimals() const noexcept { return decimals_; }
@@ -200,7 +216,7 @@ FIXFMT_INLINE bool word_decimal::round(const word_parts& parts, int decimals, ro
   last_block_size_ = 0;
   integer_zeros_ = 0;
   const bool exact = source == digits_from::exact;
-  if (decimals <= block_digits && parts.scale < 0 && parts.scale > -64) {
+  if (in_one_block(parts, decimals)) {
     return round_one_block(parts, rule, source);
   }
   // Direct answers, before any splitting: zero, and a value too small to show at this count of
@@ -314,10 +330,7 @@ inline void word_decimal::raise() noexcept {
 // A value below half a unit of the last decimal, too small for two words of fraction: it rounds
 // to zero, or up to one unit of the last decimal. Taken for up to max_blocks blocks of decimals.
 inline bool word_decimal::round_tiny(const word_parts& parts, rounding rule) noexcept {
-  // |value| < 2^(scale + bits) <= 2^(-1 - ceil(10 * decimals / 3)) < 10^-decimals / 2.
-  const long long top = static_cast<long long>(parts.scale) + bit_length(parts.significand);
-  const long long bound = -1 - (10LL * decimals_ + 2) / 3;
-  if (top > bound || decimals_ > max_blocks * block_digits || parts.scale >= 0) {
+  if (!too_small_to_show(parts, decimals_) || decimals_ > max_blocks * block_digits) {
     return false;
   }
   integer_ = 0;

@@ -6,6 +6,7 @@
 #include "../detail/inline.h"
 #include "../engine/fixed_decimal.h"
 #include "../engine/word_decimal.h"
+#include "../engine/zero_decimal.h"
 #include "digit_grouping.h"
 #include "range_sink.h"
 
@@ -111,6 +112,17 @@ FIXFMT_INLINE void put_integer(Sink& sink, const word_decimal& number,
   char text[word_decimal::max_integer_digits];
   number.put_integer(text);
   put_integer_digits(sink, std::string_view(text, size), style);
+}
+
+// A zero's one digit, which no locale groups, and its decimals, all zeros.
+template <class Sink, class CharT>
+FIXFMT_INLINE void put_integer(Sink& sink, const zero_decimal&, const field_style<CharT>&) {
+  sink.put(CharT('0'));
+}
+
+template <class Sink, class CharT>
+FIXFMT_INLINE void put_decimals(Sink& sink, const zero_decimal& number, CharT) {
+  sink.put_repeated(CharT('0'), number.decimals());
 }
 
 // All decimals of `number`: at once when they were worked out on construction, else in chunks.
@@ -272,11 +284,11 @@ FIXFMT_INLINE void put_field(Sink& sink, Number& number, const field_style<CharT
   pad.put_end(sink);
 }
 
-// Writes `number` (a word_decimal, a fixed_decimal or a spelled_number): the one layout of every
-// field. The sign and the integer part (with the point, when showpoint asks for one and there are
-// no decimals) are padded to `width`; the sign is the number's, or the style's for a number that
-// is not negative. A sink of char that can hand out the whole field's memory at once (claim) is
-// written there directly.
+// Writes `number` (a zero_decimal, word_decimal, fixed_decimal or spelled_number): the one layout
+// of every field. The sign and the integer part (with the point, when showpoint asks for one and
+// there are no decimals) are padded to `width`; the sign is the number's, or the style's for a
+// number that is not negative. A sink of char that can hand out the whole field's memory at once
+// (claim) is written there directly.
 template <class Sink, class Number, class CharT>
 FIXFMT_INLINE void write_field(Sink& sink, Number& number, const field_style<CharT>& style,
                                long long width) {
