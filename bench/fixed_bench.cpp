@@ -229,8 +229,9 @@ void snprintf_then_write(benchmark::State& state, std::vector<shape> (*make)()) 
   });
 }
 
-// std::to_chars of the double, in a buffer of `size` characters.
-std::string std_to_chars_text(const shape& s, std::size_t size = 2'000'000) {
+// std::to_chars of the double, in a buffer as large as the benchmark's.
+std::string std_to_chars_text(const shape& s) {
+  const std::size_t size = 2'000'000;
   std::string text(size, '\0');
   const auto result =
       std::to_chars(&text[0], &text[0] + size, s.stored, std::chars_format::fixed, s.decimals);
@@ -241,8 +242,7 @@ std::string std_to_chars_text(const shape& s, std::size_t size = 2'000'000) {
 void to_chars_then_write(benchmark::State& state, std::vector<shape> (*make)()) {
   std::vector<char> text(2'000'000);
   const std::vector<shape> shapes = with_doubles(make());
-  if (!writes_whole_fields(state, shapes, "std::to_chars", false,
-                           [](const shape& s) { return std_to_chars_text(s); })) {
+  if (!writes_whole_fields(state, shapes, "std::to_chars", false, std_to_chars_text)) {
     return;
   }
   run(state, shapes, [&](std::ostream& os, const shape& s) {
@@ -293,8 +293,7 @@ void fixfmt_as_written(benchmark::State& state, std::vector<shape> (*make)()) {
 
 void std_to_chars(benchmark::State& state, std::vector<shape> (*make)()) {
   const std::vector<shape> shapes = with_doubles(make());
-  if (!writes_whole_fields(state, shapes, "std::to_chars", false,
-                           [](const shape& s) { return std_to_chars_text(s); })) {
+  if (!writes_whole_fields(state, shapes, "std::to_chars", false, std_to_chars_text)) {
     return;
   }
   run_in_memory(state, shapes, [](char* first, char* last, const shape& s) {

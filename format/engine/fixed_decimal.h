@@ -193,6 +193,8 @@ FIXFMT_INLINE void with_rounded_digits(const long double& value, int decimals, r
   source = source_or_exact(source);
   word_parts word{};
   const bool in_words = word_parts_of(value, word);
+  // The direct answer (as in the double form below; one shared helper changed GCC's inlining of
+  // the layout here, 13 instructions a value more as written at 17 decimals).
   if (in_words && !word_decimal::in_one_block(word, decimals) &&
       rounds_to_zero(word, decimals, rule)) {
     zero_decimal zero(word.negative, decimals);
