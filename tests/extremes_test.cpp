@@ -118,8 +118,16 @@ TEST(FixedFieldExtremes, EveryWidthNearTheLimitsGivesTheTextOrABadStream) {
                                          -1,
                                          std::numeric_limits<std::streamsize>::min()};
   constexpr int members[] = {INT_MAX, INT_MAX - 1, 4096, 3, 0, -1, -2, INT_MIN};
-  const long double values[] = {
-      1.5L, -2.25L, 123456789.0L, limits::infinity(), -limits::infinity(), limits::quiet_NaN()};
+  // Zero, negative zero and the smallest subnormal take the direct answer, a 0 and zeros.
+  const long double values[] = {1.5L,
+                                -2.25L,
+                                123456789.0L,
+                                0.0L,
+                                -0.0L,
+                                limits::denorm_min(),
+                                limits::infinity(),
+                                -limits::infinity(),
+                                limits::quiet_NaN()};
   constexpr std::ios_base::fmtflags adjustments[] = {std::ios_base::right, std::ios_base::left,
                                                      std::ios_base::internal};
   constexpr std::size_t room = 4096;
@@ -183,7 +191,14 @@ TEST(FixedFieldExtremes, PadsTheStreamsOwnConversionAsTheStreamDoesPastAWideWidt
 // value_too_large, and nothing written outside the range.
 TEST(FixedFieldExtremes, EveryRecordMemberNearTheLimitsStaysInsideTheBuffer) {
   constexpr int members[] = {INT_MAX, INT_MAX - 1, 70, 3, 0, -1, -2, INT_MIN};
-  const long double values[] = {1.5L, -2.25L, limits::max(), limits::infinity(),
+  const long double values[] = {1.5L,
+                                -2.25L,
+                                limits::max(),
+                                0.0L,
+                                -0.0L,
+                                limits::denorm_min(),
+                                -1e-300L,
+                                limits::infinity(),
                                 limits::quiet_NaN()};
   constexpr std::size_t size = 64;
   constexpr std::size_t guard = 16;
@@ -203,6 +218,31 @@ TEST(FixedFieldExtremes, EveryRecordMemberNearTheLimitsStaysInsideTheBuffer) {
           ASSERT_EQ(result.ec, std::errc::value_too_large);
           ASSERT_EQ(result.ptr, first + size);
         }
+      }
+    }
+    // The value forms at the same counts, the double one read from its own bits: the same text
+    // as the long double form, or value_too_large, and nothing written outside the range.
+    for (const double value :
+         {0.0, -0.0, std::numeric_limits<double>::denorm_min(), -1e-300, 1.5}) {
+      std::vector<char> memory(size + 2 * guard, '#');
+      char* const first = memory.data() + guard;
+      const std::to_chars_result narrow = fixfmt::to_chars(first, first + size, value, decimals);
+      const std::string text(first, narrow.ec == std::errc() ? narrow.ptr : first);
+      ASSERT_EQ(std::string(memory.data(), guard), std::string(guard, '#'));
+      ASSERT_EQ(std::string(first + size, guard), std::string(guard, '#'));
+      std::vector<char> wide(size);
+      const std::to_chars_result reference = fixfmt::to_chars(
+          wide.data(), wide.data() + size, static_cast<long double>(value), decimals);
+      ASSERT_EQ(narrow.ec, reference.ec) << value << " " << decimals;
+      if (narrow.ec == std::errc()) {
+        ASSERT_EQ(text, std::string(wide.data(), reference.ptr)) << value << " " << decimals;
+        if (value != 1.5) {  // the others are zero at any count: a 0 and zeros, signed
+          const int places = decimals < 0 ? 6 : decimals;
+          const std::string zero = places > 0 ? "0." + std::string(places, '0') : "0";
+          ASSERT_EQ(text, (std::signbit(value) ? "-" : "") + zero) << value << " " << decimals;
+        }
+      } else {
+        ASSERT_EQ(narrow.ptr, first + size);
       }
     }
   }
