@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <ios>
 #include <limits>
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exact_reference.h"
@@ -222,8 +224,19 @@ TEST(FixedFieldExtremes, EveryRecordMemberNearTheLimitsStaysInsideTheBuffer) {
     }
     // The value forms at the same counts, the double one read from its own bits: the same text
     // as the long double form, or value_too_large, and nothing written outside the range.
-    for (const double value :
-         {0.0, -0.0, std::numeric_limits<double>::denorm_min(), -1e-300, 1.5}) {
+    // Each value with the sign its text has. Negative zero is made from its bits, and the sign
+    // is given rather than read with signbit: -ffast-math lets the compiler treat zeros as
+    // unsigned (tests/fast_math_test.cpp builds such values from bits too).
+    const std::uint64_t sign_bit = std::uint64_t{1} << 63;
+    double negative_zero = 0;
+    std::memcpy(&negative_zero, &sign_bit, sizeof negative_zero);
+    const std::pair<double, const char*> signed_values[] = {
+        {0.0, ""},
+        {negative_zero, "-"},
+        {std::numeric_limits<double>::denorm_min(), ""},
+        {-1e-300, "-"},
+        {1.5, ""}};
+    for (const auto& [value, sign] : signed_values) {
       std::vector<char> memory(size + 2 * guard, '#');
       char* const first = memory.data() + guard;
       const std::to_chars_result narrow = fixfmt::to_chars(first, first + size, value, decimals);
@@ -239,7 +252,7 @@ TEST(FixedFieldExtremes, EveryRecordMemberNearTheLimitsStaysInsideTheBuffer) {
         if (value != 1.5) {  // the others are zero at any count: a 0 and zeros, signed
           const int places = decimals < 0 ? 6 : decimals;
           const std::string zero = places > 0 ? "0." + std::string(places, '0') : "0";
-          ASSERT_EQ(text, (std::signbit(value) ? "-" : "") + zero) << value << " " << decimals;
+          ASSERT_EQ(text, sign + zero) << value << " " << decimals;
         }
       } else {
         ASSERT_EQ(narrow.ptr, first + size);
