@@ -537,6 +537,7 @@ TEST(AsWritten, HandMadeMembersThatDoNotFitRoundTheExactValue) {
       {0x1.000001p-30L, fixfmt::digits_from::shortest_float, rounding::half_even},  // 25 bits
       {0x1p-150L, fixfmt::digits_from::shortest_float, rounding::ceiling},  // below every float
       {1e-320L * 0x1p-60L, fixfmt::digits_from::shortest_double, rounding::half_up},
+      {1 + 0x1p-60L, fixfmt::digits_from::shortest_double, rounding::half_up},  // 61 bits
       {2.675L, unknown_source, rounding::half_up},
       {2.675L, fixfmt::digits_from::exact, unknown_rule},
       {-0.125L, unknown_source, unknown_rule}};

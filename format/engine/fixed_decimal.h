@@ -15,6 +15,7 @@
 #include <limits>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 namespace fixfmt {
 namespace detail {
@@ -176,6 +177,45 @@ FIXFMT_API shortest_fit round_shortest(const long double& value, const binary_pa
                                        int decimals, rounding rule, digits_from source,
                                        word_decimal& out, fixed_decimal_use use, void* context);
 
+// with_rounded_digits (below) for a double, read from its own bits, from the exact value or as
+// written (`source` then names a double's or a float's shortest decimal).
+template <class Use>
+FIXFMT_INLINE void with_rounded_digits(double value, int decimals, rounding rule,
+                                       digits_from source, Use&& use) {
+  rule = rule_or_default(rule);
+  source = source_or_exact(source);
+  const word_parts word = word_parts_of(value);
+  if (!word_decimal::in_one_block(word, decimals) && rounds_to_zero(word, decimals, rule)) {
+    zero_decimal zero(word.negative, decimals);
+    use(zero);
+    return;
+  }
+  word_decimal quick;
+  if (quick.round(word, decimals, rule, source)) {
+    use(quick);
+    return;
+  }
+  const binary_parts parts = binary_parts_of(value);
+  if (source != digits_from::exact) {
+    // The value itself, read only where the shortest digits need it.
+    const auto wide = static_cast<long double>(value);
+    const shortest_fit fit = round_shortest(wide, parts, decimals, rule, source, quick,
+                                            call_with<std::decay_t<Use>>, &use);
+    if (fit == shortest_fit::fits) {
+      use(quick);
+    }
+    if (fit != shortest_fit::none) {
+      return;
+    }
+  }
+  with_fixed_decimal(parts, decimals, rule, source == digits_from::exact, use);
+}
+
+template <class Use>
+FIXFMT_INLINE void with_rounded_digits(double value, int decimals, rounding rule, Use&& use) {
+  with_rounded_digits(value, decimals, rule, digits_from::exact, std::forward<Use>(use));
+}
+
 // Calls use(digits) with the digits of `value` (finite) rounded by `rule` at `decimals` places (0
 // or more) from `source`: a zero_decimal for a value that is zero there (the direct answer, tried
 // first but for the values that the one-word path takes in one multiply), a word_decimal, a few
@@ -193,7 +233,7 @@ FIXFMT_INLINE void with_rounded_digits(const long double& value, int decimals, r
   source = source_or_exact(source);
   word_parts word{};
   const bool in_words = word_parts_of(value, word);
-  // The direct answer (as in the double form below; one shared helper changed GCC's inlining of
+  // The direct answer (as in the double form above; one shared helper changed GCC's inlining of
   // the layout here, 13 instructions a value more as written at 17 decimals).
   if (in_words && !word_decimal::in_one_block(word, decimals) &&
       rounds_to_zero(word, decimals, rule)) {
@@ -221,24 +261,6 @@ FIXFMT_INLINE void with_rounded_digits(const long double& value, int decimals, r
   }
   // The short path was tried for the exact digits only if the source was exact from the start.
   with_fixed_decimal(parts, decimals, rule, in_words && source == digits_from::exact, use);
-}
-
-// The same for a double, read from its own bits.
-template <class Use>
-FIXFMT_INLINE void with_rounded_digits(double value, int decimals, rounding rule, Use&& use) {
-  rule = rule_or_default(rule);
-  const word_parts word = word_parts_of(value);
-  if (!word_decimal::in_one_block(word, decimals) && rounds_to_zero(word, decimals, rule)) {
-    zero_decimal zero(word.negative, decimals);
-    use(zero);
-    return;
-  }
-  word_decimal quick;
-  if (quick.round(word, decimals, rule)) {
-    use(quick);
-  } else {
-    with_fixed_decimal(binary_parts_of(value), decimals, rule, true, use);  // from its bits
-  }
 }
 
 }  // namespace detail

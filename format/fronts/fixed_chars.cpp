@@ -2,11 +2,9 @@
 // lays it out, into memory.
 #include <format/fixed_field>
 
-#include <format/detail/inline.h>
-#include <format/engine/fixed_decimal.h>
+#include <format/fronts/chars_front.h>
 #include <format/fronts/record_writer.h>
 #include <format/layout/field_layout.h>
-#include <format/layout/non_finite_text.h>
 #include <format/layout/range_sink.h>
 
 #include <charconv>
@@ -44,62 +42,21 @@ double widened(float value) noexcept {
   return wide;
 }
 
-// The value alone: its sign, digits and point, with no padding. Its own callable rather than a
-// styled_number, so that the default style is a constant in the merged code (about 35 fewer
-// instructions a value than the style read through a reference).
-struct plain_number {
-  detail::range_sink& sink;
-  template <class Number>
-  FIXFMT_INLINE void operator()(Number& number) const {
-    detail::write_field(sink, number, detail::field_style<char>(), 0);
-  }
-};
-
-std::to_chars_result finish(const detail::range_sink& sink, char* last) noexcept {
-  if (sink.failed()) {
-    return {last, std::errc::value_too_large};
-  }
-  return {sink.next(), std::errc()};
-}
-
-// Writes `value` (a long double, or a double read from its own bits) into [first, last).
-template <class Value, class... Source>
-std::to_chars_result value_to_chars(char* first, char* last, const Value& value, int decimals,
-                                    rounding rule, Source... source) noexcept {
-  detail::range_sink sink(first, last);
-  if (const detail::value_kind kind = detail::kind_of(value); kind != detail::value_kind::finite) {
-    const bool infinite = kind == detail::value_kind::infinite;
-    detail::write_non_finite(sink, detail::portable_text(infinite, detail::is_negative(value)),
-                             detail::field_style<char>(), 0);
-  } else if (decimals >= 0 && decimals >= last - first) {
-    return {last, std::errc::value_too_large};  // no room for a digit, the point and decimals
-  } else {
-    detail::with_rounded_digits(value, detail::decimal_places(decimals), rule, source...,
-                                plain_number{sink});
-  }
-  return finish(sink, last);
-}
-
 }  // namespace
 
 std::to_chars_result to_chars(char* first, char* last, long double value, int decimals,
                               rounding rule) noexcept {
-  return value_to_chars(first, last, value, decimals, rule, digits_from::exact);
+  return detail::value_to_chars(first, last, value, decimals, rule, digits_from::exact);
 }
 
 std::to_chars_result to_chars(char* first, char* last, double value, int decimals,
                               rounding rule) noexcept {
-  return value_to_chars(first, last, value, decimals, rule);
+  return detail::value_to_chars(first, last, value, decimals, rule);
 }
 
 std::to_chars_result to_chars(char* first, char* last, float value, int decimals,
                               rounding rule) noexcept {
-  return value_to_chars(first, last, widened(value), decimals, rule);
-}
-
-std::to_chars_result to_chars(char* first, char* last, written_number number, int decimals,
-                              rounding rule) noexcept {
-  return value_to_chars(first, last, number.value, decimals, rule, number.source);
+  return detail::value_to_chars(first, last, widened(value), decimals, rule);
 }
 
 std::to_chars_result to_chars(char* first, char* last, const fixed_field& field) noexcept {
