@@ -294,6 +294,18 @@ void check_buffer_forms(const fuzz_input& in, const fixfmt::fixed_field& field) 
       fail("to_chars of the double differs from the long double", in, double_text, long_text);
     }
   }
+  // As written, the value form writes what a record of no width writes: the value alone.
+  if (in.source != fixfmt::digits_from::exact && std::isfinite(in.value) && field.decimals >= 0) {
+    const fixfmt::written_number number{in.value, in.source};
+    const std::string alone =
+        fixfmt::to_string(fixfmt::fixed_field(number, 0, field.decimals, in.mode));
+    char out[6000];
+    const auto result = fixfmt::to_chars(out, out + sizeof out, number, field.decimals, in.mode);
+    const std::string text = result.ec == std::errc() ? std::string(out, result.ptr) : alone;
+    if (text != alone || (result.ec != std::errc() && alone.size() < sizeof out)) {
+      fail("to_chars as written differs from the record of no width", in, text, alone);
+    }
+  }
   if (!expected.empty()) {
     std::string short_buffer(expected.size(), '#');
     char* const start = &short_buffer[0];
