@@ -177,6 +177,21 @@ FIXFMT_API shortest_fit round_shortest(const long double& value, const binary_pa
                                        int decimals, rounding rule, digits_from source,
                                        word_decimal& out, fixed_decimal_use use, void* context);
 
+// The shortest digits of a value that the short path refused (`source` not exact), handed to use
+// as `quick` where they fit it, else as a fixed_decimal. Returns false when there are none (the
+// value is then rounded from its exact digits).
+template <class Use>
+FIXFMT_INLINE bool use_shortest_digits(const long double& value, const binary_parts& parts,
+                                       int decimals, rounding rule, digits_from source,
+                                       word_decimal& quick, Use& use) {
+  const shortest_fit fit = round_shortest(value, parts, decimals, rule, source, quick,
+                                          call_with<std::decay_t<Use>>, &use);
+  if (fit == shortest_fit::fits) {
+    use(quick);
+  }
+  return fit != shortest_fit::none;
+}
+
 // with_rounded_digits (below) for a double, read from its own bits, from the exact value or as
 // written (`source` then names a double's or a float's shortest decimal).
 template <class Use>
@@ -196,17 +211,10 @@ FIXFMT_INLINE void with_rounded_digits(double value, int decimals, rounding rule
     return;
   }
   const binary_parts parts = binary_parts_of(value);
-  if (source != digits_from::exact) {
-    // The value itself, read only where the shortest digits need it.
-    const auto wide = static_cast<long double>(value);
-    const shortest_fit fit = round_shortest(wide, parts, decimals, rule, source, quick,
-                                            call_with<std::decay_t<Use>>, &use);
-    if (fit == shortest_fit::fits) {
-      use(quick);
-    }
-    if (fit != shortest_fit::none) {
-      return;
-    }
+  // The value itself, as a long double, only where the shortest digits need it.
+  if (source != digits_from::exact && use_shortest_digits(static_cast<long double>(value), parts,
+                                                          decimals, rule, source, quick, use)) {
+    return;
   }
   with_fixed_decimal(parts, decimals, rule, source == digits_from::exact, use);
 }
@@ -249,15 +257,9 @@ FIXFMT_INLINE void with_rounded_digits(const long double& value, int decimals, r
   // Read again for the slower paths, rather than kept from the fast one, which then would have
   // to hold them in memory.
   const binary_parts parts = binary_parts_of(value);
-  if (source != digits_from::exact) {
-    const shortest_fit fit = round_shortest(value, parts, decimals, rule, source, quick,
-                                            call_with<std::decay_t<Use>>, &use);
-    if (fit == shortest_fit::fits) {
-      use(quick);
-    }
-    if (fit != shortest_fit::none) {
-      return;
-    }
+  if (source != digits_from::exact &&
+      use_shortest_digits(value, parts, decimals, rule, source, quick, use)) {
+    return;
   }
   // The short path was tried for the exact digits only if the source was exact from the start.
   with_fixed_decimal(parts, decimals, rule, in_words && source == digits_from::exact, use);
