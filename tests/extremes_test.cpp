@@ -257,6 +257,20 @@ TEST(FixedFieldExtremes, EveryRecordMemberNearTheLimitsStaysInsideTheBuffer) {
       } else {
         ASSERT_EQ(narrow.ptr, first + size);
       }
+      // As written, through the header's inline form: these values' shortest decimals round as
+      // their exact values at these counts.
+      std::vector<char> again(size + 2 * guard, '#');
+      char* const start = again.data() + guard;
+      const std::to_chars_result written =
+          fixfmt::to_chars(start, start + size, fixfmt::as_written(value), decimals);
+      ASSERT_EQ(std::string(again.data(), guard), std::string(guard, '#'));
+      ASSERT_EQ(std::string(start + size, guard), std::string(guard, '#'));
+      ASSERT_EQ(written.ec, narrow.ec) << value << " " << decimals;
+      if (written.ec == std::errc()) {
+        ASSERT_EQ(std::string(start, written.ptr), text) << value << " " << decimals;
+      } else {
+        ASSERT_EQ(written.ptr, start + size);
+      }
     }
   }
 }
