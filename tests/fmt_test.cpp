@@ -14,6 +14,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "formatter_cases.h"
 
@@ -49,6 +50,36 @@ TEST(FmtFormatter, WritesTheRecordsText) {
   EXPECT_EQ(fmt::format("{}|{}", fixed_field(9.9999, 15, 3), fixed_field(0.125, 0, 2)),
             "         10.000|0.13");
   EXPECT_EQ(fmt::format("{}", fixed_field(1.0 / 3, 0, 500)).size(), 502u);  // past any buffer
+}
+
+// The same text into every kind of output: a string, a container behind a back inserter (which
+// grows by each text's size), a raw pointer, a counted and a truncated output, and a buffer with
+// less free room than the field (the text then goes the general way).
+TEST(FmtFormatter, WritesTheSameTextIntoEveryOutput) {
+  std::vector<fixed_field> records = sample_records();
+  records.emplace_back(1.0 / 3, 0, 500);  // past any buffer's room
+  records.emplace_back(-2.5, 300, 1);     // the same, by its own width
+  for (const fixed_field& f : records) {
+    const std::string text = fixfmt::to_string(f);
+    std::string appended = "<";
+    fmt::format_to(std::back_inserter(appended), "{}>{}", f, 7);
+    ASSERT_EQ(appended, "<" + text + ">7");
+    std::vector<char> raw(text.size() + 2, '#');
+    char* const end = fmt::format_to(raw.data(), "{}", f);
+    ASSERT_EQ(std::string(raw.data(), end), text);
+    ASSERT_EQ(raw[text.size()], '#');  // nothing past the text
+    ASSERT_EQ(fmt::formatted_size("{}", f), text.size());
+    const std::size_t half = text.size() / 2;
+    const auto cut = fmt::format_to_n(raw.data(), half, "{}", f);
+    ASSERT_EQ(cut.size, text.size());
+    ASSERT_EQ(std::string(raw.data(), cut.out), text.substr(0, half));
+    for (const std::size_t filled : {0, 490, 495, 499}) {  // of the 500 characters held inline
+      fmt::memory_buffer buffer;
+      buffer.append(std::string(filled, '-'));
+      fmt::format_to(fmt::appender(buffer), "{}|{}", f, f);
+      ASSERT_EQ(fmt::to_string(buffer), std::string(filled, '-') + text + "|" + text);
+    }
+  }
 }
 
 // The record's field placed as {fmt} places a number: against {fmt}'s own fixed conversion of
