@@ -223,16 +223,22 @@ inline binary_parts portable_parts(const long double& value) noexcept {
   return parts;
 }
 
-// An IEEE double's magnitude, from its bits, as a 53-bit significand and a scale.
-inline void double_significand(std::uint64_t bits, limb* significand, int& scale) noexcept {
+// An IEEE double's magnitude, from its bits, as a 53-bit significand in one word and a scale.
+inline std::uint64_t double_significand(std::uint64_t bits, int& scale) noexcept {
   const int exponent = static_cast<int>(bits >> 52) & 0x7ff;
   std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   if (exponent != 0) {
     fraction |= std::uint64_t{1} << 52;
   }
+  scale = (exponent == 0 ? 1 : exponent) - 1023 - 52;
+  return fraction;
+}
+
+// The same significand in two limbs, low first.
+inline void double_significand(std::uint64_t bits, limb* significand, int& scale) noexcept {
+  const std::uint64_t fraction = double_significand(bits, scale);
   significand[0] = static_cast<limb>(fraction);
   significand[1] = static_cast<limb>(fraction >> limb_bits);
-  scale = (exponent == 0 ? 1 : exponent) - 1023 - 52;
 }
 
 inline void double_significand(double value, limb* significand, int& scale) noexcept {

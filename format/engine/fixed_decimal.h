@@ -192,6 +192,30 @@ FIXFMT_INLINE bool use_shortest_digits(const long double& value, const binary_pa
   return fit != shortest_fit::none;
 }
 
+// The short paths for a value read into one word, each tried once: the one multiply of the
+// commonest case, else the direct answer for a value that is zero at `decimals`, else the
+// general one-word path. Returns false, having called nothing, when none serves. Each number
+// lives in its own branch, so that the one in use stays in registers.
+template <class Use>
+FIXFMT_INLINE bool use_short_paths(const word_parts& word, int decimals, rounding rule,
+                                   digits_from source, Use& use) {
+  if (word_decimal::in_one_block(word, decimals)) {
+    one_block_decimal one;
+    if (one.round(word, decimals, rule, source)) {
+      use(one);
+      return true;
+    }
+  } else if (rounds_to_zero(word, decimals, rule)) {
+    zero_decimal zero(word.negative, decimals);
+    use(zero);
+    return true;
+  } else if (word_decimal quick; quick.round(word, decimals, rule, source)) {
+    use(quick);
+    return true;
+  }
+  return false;
+}
+
 // with_rounded_digits (below) for a double, read from its own bits, from the exact value or as
 // written (`source` then names a double's or a float's shortest decimal).
 template <class Use>
@@ -199,21 +223,14 @@ FIXFMT_INLINE void with_rounded_digits(double value, int decimals, rounding rule
                                        digits_from source, Use&& use) {
   rule = rule_or_default(rule);
   source = source_or_exact(source);
-  const word_parts word = word_parts_of(value);
-  if (!word_decimal::in_one_block(word, decimals) && rounds_to_zero(word, decimals, rule)) {
-    zero_decimal zero(word.negative, decimals);
-    use(zero);
-    return;
-  }
-  word_decimal quick;
-  if (quick.round(word, decimals, rule, source)) {
-    use(quick);
+  if (use_short_paths(word_parts_of(value), decimals, rule, source, use)) {
     return;
   }
   const binary_parts parts = binary_parts_of(value);
+  word_decimal shortest;
   // The value itself, as a long double, only where the shortest digits need it.
   if (source != digits_from::exact && use_shortest_digits(static_cast<long double>(value), parts,
-                                                          decimals, rule, source, quick, use)) {
+                                                          decimals, rule, source, shortest, use)) {
     return;
   }
   with_fixed_decimal(parts, decimals, rule, source == digits_from::exact, use);
@@ -225,11 +242,11 @@ FIXFMT_INLINE void with_rounded_digits(double value, int decimals, rounding rule
 }
 
 // Calls use(digits) with the digits of `value` (finite) rounded by `rule` at `decimals` places (0
-// or more) from `source`: a zero_decimal for a value that is zero there (the direct answer, tried
-// first but for the values that the one-word path takes in one multiply), a word_decimal, a few
-// words on the stack, when the value fits one, else a fixed_decimal. Each offers negative(),
-// decimals(), integer_size() and the digits. Each path is tried once: what one has refused, the
-// next does not try again.
+// or more) from `source`: a one_block_decimal for the commonest values (a fraction of one word,
+// at most one block of decimals, rounded in one multiply), a zero_decimal for another value that
+// is zero there (the direct answer), a word_decimal, a few words on the stack, when the value
+// fits one, else a fixed_decimal. Each offers negative(), decimals(), integer_size() and the
+// digits. Each path is tried once: what one has refused, the next does not try again.
 //
 // A rule or a source outside its enumeration stands for half_up, or the exact value; a source that
 // names a format the value is not of (a float's, for a value that no float holds) rounds the exact
@@ -241,24 +258,15 @@ FIXFMT_INLINE void with_rounded_digits(const long double& value, int decimals, r
   source = source_or_exact(source);
   word_parts word{};
   const bool in_words = word_parts_of(value, word);
-  // The direct answer (as in the double form above; one shared helper changed GCC's inlining of
-  // the layout here, 13 instructions a value more as written at 17 decimals).
-  if (in_words && !word_decimal::in_one_block(word, decimals) &&
-      rounds_to_zero(word, decimals, rule)) {
-    zero_decimal zero(word.negative, decimals);
-    use(zero);
-    return;
-  }
-  word_decimal quick;
-  if (in_words && quick.round(word, decimals, rule, source)) {
-    use(quick);
+  if (in_words && use_short_paths(word, decimals, rule, source, use)) {
     return;
   }
   // Read again for the slower paths, rather than kept from the fast one, which then would have
   // to hold them in memory.
   const binary_parts parts = binary_parts_of(value);
+  word_decimal shortest;
   if (source != digits_from::exact &&
-      use_shortest_digits(value, parts, decimals, rule, source, quick, use)) {
+      use_shortest_digits(value, parts, decimals, rule, source, shortest, use)) {
     return;
   }
   // The short path was tried for the exact digits only if the source was exact from the start.

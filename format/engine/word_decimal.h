@@ -31,10 +31,8 @@ struct word_parts {
 // A double's parts, straight from its bits (no widening to long double).
 inline word_parts word_parts_of(double value) noexcept {
   static_assert(std::numeric_limits<double>::is_iec559, "double is IEEE binary64");
-  limb significand[2] = {};
   word_parts parts{};
-  double_significand(value, significand, parts.scale);
-  parts.significand = std::uint64_t{significand[1]} << limb_bits | significand[0];
+  parts.significand = double_significand(bits_of(value), parts.scale);
   parts.negative = is_negative(value);
   return parts;
 }
@@ -88,6 +86,71 @@ inline bool too_small_to_show(const word_parts& parts, int decimals) noexcept {
   return parts.significand != 0 && parts.scale < 0 && top <= -1 - (10LL * decimals + 2) / 3;
 }
 
+// A non-zero rest past the last decimal, (high, low) / 2^128 of one unit of it, against one half.
+constexpr dropped_part dropped_of(std::uint64_t high, std::uint64_t low) noexcept {
+  constexpr std::uint64_t half = std::uint64_t{1} << 63;
+  return high < half                ? dropped_part::below_half
+         : high == half && low == 0 ? dropped_part::half
+                                    : dropped_part::above_half;
+}
+
+// 2^window_exponent in units of 2^-64 of the last of `decimals` places (at most word_decimals),
+// rounded up, and one more for a rest's bits below its top word; 0 when it is half a unit or
+// more, where nothing is clear of a boundary.
+inline std::uint64_t window_in_units(int decimals, int window_exponent) noexcept {
+  const std::uint64_t scale = powers_of_ten[decimals];
+  const int shift = window_exponent + 64;
+  if (shift >= 0) {
+    if (shift >= 63 || scale > (~std::uint64_t{0} >> (shift + 1))) {
+      return 0;
+    }
+    return (scale << shift) + 1;
+  }
+  return (-shift >= 64 ? 0 : scale >> -shift) + 2;
+}
+
+// Whether every value within `window` (window_in_units, not 0) of the exact one rounds as it
+// does: `rest` is the top word of what the exact value has past the last decimal, as a fraction
+// of 2^64 of one unit of it. Only a rounding boundary within that distance can part them: half a
+// unit for the rules to the nearest, a whole unit for the others.
+inline bool clear_of_boundaries(std::uint64_t rest, rounding rule, std::uint64_t window) noexcept {
+  constexpr std::uint64_t half = std::uint64_t{1} << 63;
+  if (rounds_to_nearest(rule)) {
+    const std::uint64_t from_half = rest > half ? rest - half : half - rest;
+    return from_half > window;
+  }
+  return rest > window && ~rest > window;  // 2^64 - rest > window
+}
+
+// The commonest case's digits: a fraction of one word, rounded in one multiply at up to one block
+// of decimals (word_decimal::in_one_block below). Its state is a few scalars, no array, so that
+// the compiler keeps it in registers where the layout is merged into the caller.
+class one_block_decimal {
+ public:
+  // Rounds `parts` at `decimals` places by `rule` (the two in one block), from the exact binary
+  // value, or, for another source, where that rounds as the value's shortest decimal does.
+  // Returns false when it may round otherwise.
+  bool round(const word_parts& parts, int decimals, rounding rule, digits_from source) noexcept;
+
+  bool negative() const noexcept { return negative_; }
+  int decimals() const noexcept { return decimals_; }
+  int integer_size() const noexcept { return integer_size_; }
+  std::uint64_t integer() const noexcept { return integer_; }
+  std::uint64_t block() const noexcept { return block_; }  // the decimals, as a number
+
+  FIXFMT_INLINE void put_integer(char* out) const noexcept {
+    put_digits(out, integer_size_, integer_);
+  }
+  FIXFMT_INLINE void put_block(char* out) const noexcept { put_digits(out, decimals_, block_); }
+
+ private:
+  std::uint64_t integer_ = 0;
+  std::uint64_t block_ = 0;
+  int decimals_ = 0;
+  int integer_size_ = 1;
+  bool negative_ = false;
+};
+
 // The value's digits, rounded: the integer part as one word, the decimals as up to seven words of
 // nineteen digits each (a fraction of 128 bits has at most 128 decimals), then zeros.
 class word_decimal {
@@ -124,7 +187,7 @@ class word_decimal {
 
   // The integer part's digits, without sign or leading zeros (one digit for zero).
   int integer_size() const noexcept { return integer_size_; }
-  void put_integer(char* out) const noexcept {
+  FIXFMT_INLINE void put_integer(char* out) const noexcept {
     put_digits(out, integer_size_ - integer_zeros_, integer_);
     if (integer_zeros_ != 0) {  // rare: a large value as written
       std::memset(out + integer_size_ - integer_zeros_, '0',
@@ -137,7 +200,7 @@ class word_decimal {
   int block_size(int block) const noexcept {
     return block + 1 < block_count_ ? block_digits : last_block_size_;
   }
-  void put_block(char* out, int block) const noexcept {
+  FIXFMT_INLINE void put_block(char* out, int block) const noexcept {
     put_digits(out, block_size(block), blocks_[block]);
   }
   long long trailing_zeros() const noexcept {
@@ -147,20 +210,10 @@ class word_decimal {
   }
 
  private:
-  static constexpr std::uint64_t half = std::uint64_t{1} << 63;
-
-  // A non-zero rest past the last decimal, (high, low) / 2^128 of one unit of it, against one half.
-  static constexpr dropped_part dropped_of(std::uint64_t high, std::uint64_t low) noexcept {
-    return high < half                ? dropped_part::below_half
-           : high == half && low == 0 ? dropped_part::half
-                                      : dropped_part::above_half;
-  }
   static bool split_at_point(std::uint64_t significand, int scale, std::uint64_t& integer,
                              std::uint64_t& high, std::uint64_t& low) noexcept;
   bool round_one_block(const word_parts& parts, rounding rule, digits_from source) noexcept;
   bool round_tiny(const word_parts& parts, rounding rule) noexcept;
-  std::uint64_t window_in_units(int window_exponent) const noexcept;
-  static bool clear_of_boundaries(std::uint64_t rest, rounding rule, std::uint64_t window) noexcept;
   void generate(std::uint64_t& high, std::uint64_t& low) noexcept;
   void raise() noexcept;
 
@@ -234,7 +287,8 @@ FIXFMT_INLINE bool word_decimal::round(const word_parts& parts, int decimals, ro
   if (!exact && decimals_ > block_digits) {
     return false;  // the boundary check takes one block
   }
-  const std::uint64_t window = exact ? 0 : window_in_units(shortest_window_exponent(parts, source));
+  const std::uint64_t window =
+      exact ? 0 : window_in_units(decimals_, shortest_window_exponent(parts, source));
   if (!exact && window == 0) {
     return false;
   }
@@ -264,33 +318,50 @@ FIXFMT_INLINE bool word_decimal::round(const word_parts& parts, int decimals, ro
 // The rest past the last decimal is then exactly scaled.low / 2^64 of one unit of it, so that for
 // another source the boundary check is the general path's; where that refuses, so would it. A
 // window of half a unit or more refuses before the multiply.
-FIXFMT_INLINE bool word_decimal::round_one_block(const word_parts& parts, rounding rule,
-                                                 digits_from source) noexcept {
+FIXFMT_INLINE bool one_block_decimal::round(const word_parts& parts, int decimals, rounding rule,
+                                            digits_from source) noexcept {
+  negative_ = parts.negative;
+  decimals_ = decimals;
   std::uint64_t window = 0;
   if (source != digits_from::exact) {
-    window = window_in_units(shortest_window_exponent(parts, source));
+    window = window_in_units(decimals, shortest_window_exponent(parts, source));
     if (window == 0) {
       return false;
     }
   }
   integer_ = parts.significand >> -parts.scale;
   const std::uint64_t fraction = parts.significand << (64 + parts.scale);
-  const std::uint64_t scale = powers_of_ten[decimals_];
-  const wide_product scaled = multiply(fraction, scale);  // kept digits, and the rest
+  const wide_product scaled = multiply(fraction, powers_of_ten[decimals]);  // kept digits, rest
   if (source != digits_from::exact && !clear_of_boundaries(scaled.low, rule, window)) {
     return false;
   }
-  blocks_[0] = scaled.high;
-  block_count_ = decimals_ > 0 ? 1 : 0;
-  last_block_size_ = decimals_;
+  block_ = scaled.high;
   if (scaled.low != 0) {
-    const dropped_part rest = dropped_of(scaled.low, 0);
-    const bool odd = ((decimals_ > 0 ? scaled.high : integer_) & 1) != 0;
-    if (rounds_up(rule, negative_, rest, odd)) {
-      raise();
+    const bool odd = ((decimals > 0 ? block_ : integer_) & 1) != 0;
+    if (rounds_up(rule, negative_, dropped_of(scaled.low, 0), odd)) {
+      // One unit of the last decimal, with the carry into the integer part (which has room for
+      // it: the value lies below 2^63).
+      if (decimals == 0 || ++block_ == powers_of_ten[decimals]) {
+        block_ = 0;
+        ++integer_;
+      }
     }
   }
   integer_size_ = digit_count(integer_);
+  return true;
+}
+
+FIXFMT_INLINE bool word_decimal::round_one_block(const word_parts& parts, rounding rule,
+                                                 digits_from source) noexcept {
+  one_block_decimal one;
+  if (!one.round(parts, decimals_, rule, source)) {
+    return false;
+  }
+  integer_ = one.integer();
+  blocks_[0] = one.block();
+  block_count_ = decimals_ > 0 ? 1 : 0;
+  last_block_size_ = decimals_;
+  integer_size_ = one.integer_size();
   return true;
 }
 
@@ -343,34 +414,6 @@ inline bool word_decimal::round_tiny(const word_parts& parts, rounding rule) noe
   }
   integer_size_ = digit_count(integer_);
   return true;
-}
-
-// 2^window_exponent in units of 2^-64 of the last decimal (decimals_ of them, at most
-// block_digits), rounded up, and one more for a rest's bits below its top word; 0 when it is half
-// a unit or more, where nothing is clear of a boundary.
-inline std::uint64_t word_decimal::window_in_units(int window_exponent) const noexcept {
-  const std::uint64_t scale = powers_of_ten[decimals_];
-  const int shift = window_exponent + 64;
-  if (shift >= 0) {
-    if (shift >= 63 || scale > (~std::uint64_t{0} >> (shift + 1))) {
-      return 0;
-    }
-    return (scale << shift) + 1;
-  }
-  return (-shift >= 64 ? 0 : scale >> -shift) + 2;
-}
-
-// Whether every value within `window` (window_in_units, not 0) of the exact one rounds as it
-// does: `rest` is the top word of what the exact value has past the last decimal, as a fraction
-// of 2^64 of one unit of it. Only a rounding boundary within that distance can part them: half a
-// unit for the rules to the nearest, a whole unit for the others.
-inline bool word_decimal::clear_of_boundaries(std::uint64_t rest, rounding rule,
-                                              std::uint64_t window) noexcept {
-  if (rounds_to_nearest(rule)) {
-    const std::uint64_t from_half = rest > half ? rest - half : half - rest;
-    return from_half > window;
-  }
-  return rest > window && ~rest > window;  // 2^64 - rest > window
 }
 
 }  // namespace detail

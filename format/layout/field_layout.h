@@ -101,9 +101,10 @@ void put_integer(Sink& sink, const fixed_decimal& number, const field_style<Char
   put_integer_digits(sink, number.integer_digits(), style);
 }
 
-template <class Sink, class CharT>
-FIXFMT_INLINE void put_integer(Sink& sink, const word_decimal& number,
-                               const field_style<CharT>& style) {
+// The integer digits of a number that writes them from words (put_integer(out)).
+template <class Sink, class Number, class CharT>
+FIXFMT_INLINE void put_word_integer(Sink& sink, const Number& number,
+                                    const field_style<CharT>& style) {
   const auto size = static_cast<std::size_t>(number.integer_size());
   if (style.grouping == nullptr) {
     sink.put_direct(size, [&number](char* out) { number.put_integer(out); });
@@ -112,6 +113,25 @@ FIXFMT_INLINE void put_integer(Sink& sink, const word_decimal& number,
   char text[word_decimal::max_integer_digits];
   number.put_integer(text);
   put_integer_digits(sink, std::string_view(text, size), style);
+}
+
+template <class Sink, class CharT>
+FIXFMT_INLINE void put_integer(Sink& sink, const word_decimal& number,
+                               const field_style<CharT>& style) {
+  put_word_integer(sink, number, style);
+}
+
+template <class Sink, class CharT>
+FIXFMT_INLINE void put_integer(Sink& sink, const one_block_decimal& number,
+                               const field_style<CharT>& style) {
+  put_word_integer(sink, number, style);
+}
+
+// The one block of decimals straight into the sink (put_decimals is called for decimals only).
+template <class Sink, class CharT>
+FIXFMT_INLINE void put_decimals(Sink& sink, const one_block_decimal& number, CharT) {
+  sink.put_direct(static_cast<std::size_t>(number.decimals()),
+                  [&number](char* out) { number.put_block(out); });
 }
 
 // A zero's one digit, which no locale groups, and its decimals, all zeros.
@@ -239,7 +259,7 @@ struct padding {
 
   // The padding before the rest, with the sign ('\0' for none) in its place.
   template <class Sink>
-  void put_start(Sink& sink, char sign) const {
+  FIXFMT_INLINE void put_start(Sink& sink, char sign) const {
     if (style.adjust == adjustment::right) {
       sink.put_repeated(style.fill, count);
     }
@@ -252,7 +272,7 @@ struct padding {
   }
 
   template <class Sink>
-  void put_end(Sink& sink) const {
+  FIXFMT_INLINE void put_end(Sink& sink) const {
     if (style.adjust == adjustment::left) {
       sink.put_repeated(style.fill, count);
     }

@@ -2,6 +2,8 @@
 #ifndef FIXFMT_FORMAT_LAYOUT_RANGE_SINK_H
 #define FIXFMT_FORMAT_LAYOUT_RANGE_SINK_H
 
+#include "../detail/inline.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -95,7 +97,7 @@ class basic_range_sink {
   }
   // `write` writes `count` characters straight into a range of char.
   template <class Write>
-  void put_direct(std::size_t count, Write write) {
+  FIXFMT_INLINE void put_direct(std::size_t count, Write write) {
     if constexpr (narrow) {
       if (count > 0 && fits(static_cast<long long>(count))) {
         write(next_);
@@ -153,7 +155,7 @@ class claimed_sink {
     }
   }
   template <class Write>
-  void put_direct(std::size_t count, Write write) {
+  FIXFMT_INLINE void put_direct(std::size_t count, Write write) {
     write(next_);
     next_ += count;
   }
@@ -179,7 +181,7 @@ class basic_string_sink {
   // `write` writes `count` (at most max_direct) ASCII characters, straight into the string when
   // it holds char.
   template <class Write>
-  void put_direct(std::size_t count, Write write) {
+  FIXFMT_INLINE void put_direct(std::size_t count, Write write) {
     if constexpr (std::is_same_v<CharT, char>) {
       if (char* const out = claim(static_cast<long long>(count))) {
         write(out);
