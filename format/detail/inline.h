@@ -15,4 +15,18 @@
 #define FIXFMT_INLINE inline
 #endif
 
+// FIXFMT_NOINLINE keeps a slow path out of its caller, where the compiler has a way to say so, so
+// that the caller's own budget for merging goes to its fast path.
+#if !defined(FIXFMT_PORTABLE_ARITHMETIC) && defined(__has_attribute)
+#if __has_attribute(noinline)
+#define FIXFMT_NOINLINE __attribute__((noinline))
+#endif
+#endif
+#if !defined(FIXFMT_NOINLINE) && !defined(FIXFMT_PORTABLE_ARITHMETIC) && defined(_MSC_VER)
+#define FIXFMT_NOINLINE __declspec(noinline)
+#endif
+#ifndef FIXFMT_NOINLINE
+#define FIXFMT_NOINLINE
+#endif
+
 #endif  // FIXFMT_FORMAT_DETAIL_INLINE_H

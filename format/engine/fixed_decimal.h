@@ -216,6 +216,21 @@ FIXFMT_INLINE bool use_short_paths(const word_parts& word, int decimals, roundin
   return false;
 }
 
+// The slower paths as written, for a double that the short paths refused: its shortest digits,
+// else (a source that names a format the value is not of) the exact ones. Kept out of the
+// caller, so that the caller's budget for merging goes to the short paths.
+template <class Use>
+FIXFMT_NOINLINE void use_written_paths(double value, int decimals, rounding rule,
+                                       digits_from source, Use& use) {
+  const binary_parts parts = binary_parts_of(value);
+  word_decimal shortest;
+  // The value itself, as a long double, only where the shortest digits need it.
+  if (!use_shortest_digits(static_cast<long double>(value), parts, decimals, rule, source, shortest,
+                           use)) {
+    with_fixed_decimal(parts, decimals, rule, false, use);
+  }
+}
+
 // with_rounded_digits (below) for a double, read from its own bits, from the exact value or as
 // written (`source` then names a double's or a float's shortest decimal).
 template <class Use>
@@ -226,14 +241,11 @@ FIXFMT_INLINE void with_rounded_digits(double value, int decimals, rounding rule
   if (use_short_paths(word_parts_of(value), decimals, rule, source, use)) {
     return;
   }
-  const binary_parts parts = binary_parts_of(value);
-  word_decimal shortest;
-  // The value itself, as a long double, only where the shortest digits need it.
-  if (source != digits_from::exact && use_shortest_digits(static_cast<long double>(value), parts,
-                                                          decimals, rule, source, shortest, use)) {
+  if (source == digits_from::exact) {
+    with_fixed_decimal(binary_parts_of(value), decimals, rule, true, use);
     return;
   }
-  with_fixed_decimal(parts, decimals, rule, source == digits_from::exact, use);
+  use_written_paths(value, decimals, rule, source, use);
 }
 
 template <class Use>

@@ -14,6 +14,7 @@
 // come from one scaled multiply each, below.
 #include <format/engine/shortest_digits.h>
 
+#include <format/detail/inline.h>
 #include <format/engine/digit_text.h>
 #include <format/engine/shortest_powers.h>
 #include <format/engine/wide_multiply.h>
@@ -60,7 +61,8 @@ bool is_whole(std::uint64_t n, int q, int k) noexcept {
   return twos >= 0 || (-twos < 64 && (n & ((std::uint64_t{1} << -twos) - 1)) == 0);
 }
 
-scaled_value scale(const std::uint64_t (&g)[2], std::uint64_t n, int shift, int q, int k) noexcept {
+FIXFMT_INLINE scaled_value scale(const std::uint64_t (&g)[2], std::uint64_t n, int shift, int q,
+                                 int k) noexcept {
   const std::uint64_t factor = n << shift;
   const wide_product high = multiply(g[0], factor);
   const wide_product low = multiply(g[1], factor);
