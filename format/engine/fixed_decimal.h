@@ -231,16 +231,21 @@ FIXFMT_NOINLINE void use_written_paths(double value, int decimals, rounding rule
   }
 }
 
-// with_rounded_digits (below) for a double, read from its own bits, from the exact value or as
-// written (`source` then names a double's or a float's shortest decimal).
+// The short paths of with_rounded_digits (below) for a double, read from its own bits. Returns
+// false, having called nothing, when none serves; use_long_digits then takes the value.
 template <class Use>
-FIXFMT_INLINE void with_rounded_digits(double value, int decimals, rounding rule,
-                                       digits_from source, Use&& use) {
+FIXFMT_INLINE bool use_short_digits(double value, int decimals, rounding rule, digits_from source,
+                                    Use&& use) {
+  return use_short_paths(word_parts_of(value), decimals, rule_or_default(rule),
+                         source_or_exact(source), use);
+}
+
+// The slower paths, for a double that the short paths refused.
+template <class Use>
+FIXFMT_INLINE void use_long_digits(double value, int decimals, rounding rule, digits_from source,
+                                   Use&& use) {
   rule = rule_or_default(rule);
   source = source_or_exact(source);
-  if (use_short_paths(word_parts_of(value), decimals, rule, source, use)) {
-    return;
-  }
   if (source == digits_from::exact) {
     with_fixed_decimal(binary_parts_of(value), decimals, rule, true, use);
     return;
@@ -248,9 +253,56 @@ FIXFMT_INLINE void with_rounded_digits(double value, int decimals, rounding rule
   use_written_paths(value, decimals, rule, source, use);
 }
 
+// with_rounded_digits (below) for a double, read from its own bits, from the exact value or as
+// written (`source` then names a double's or a float's shortest decimal).
+template <class Use>
+FIXFMT_INLINE void with_rounded_digits(double value, int decimals, rounding rule,
+                                       digits_from source, Use&& use) {
+  if (!use_short_digits(value, decimals, rule, source, use)) {
+    use_long_digits(value, decimals, rule, source, use);
+  }
+}
+
 template <class Use>
 FIXFMT_INLINE void with_rounded_digits(double value, int decimals, rounding rule, Use&& use) {
   with_rounded_digits(value, decimals, rule, digits_from::exact, std::forward<Use>(use));
+}
+
+// The short paths for a long double (as for a double above).
+template <class Use>
+FIXFMT_INLINE bool use_short_digits(const long double& value, int decimals, rounding rule,
+                                    digits_from source, Use&& use) {
+  word_parts word{};
+  return word_parts_of(value, word) &&
+         use_short_paths(word, decimals, rule_or_default(rule), source_or_exact(source), use);
+}
+
+// The slower paths as written, for a long double that the short paths refused (as for a double
+// above).
+template <class Use>
+FIXFMT_NOINLINE void use_written_paths(const long double& value, const binary_parts& parts,
+                                       int decimals, rounding rule, digits_from source, Use& use) {
+  word_decimal shortest;
+  if (!use_shortest_digits(value, parts, decimals, rule, source, shortest, use)) {
+    with_fixed_decimal(parts, decimals, rule, false, use);
+  }
+}
+
+// The slower paths for a long double that the short paths refused. The value is read again here,
+// rather than kept from the short paths, which then would have to hold it in memory.
+template <class Use>
+FIXFMT_INLINE void use_long_digits(const long double& value, int decimals, rounding rule,
+                                   digits_from source, Use&& use) {
+  rule = rule_or_default(rule);
+  source = source_or_exact(source);
+  const binary_parts parts = binary_parts_of(value);
+  if (source != digits_from::exact) {
+    use_written_paths(value, parts, decimals, rule, source, use);
+    return;
+  }
+  // The short path was tried if the value fits it.
+  word_parts word{};
+  with_fixed_decimal(parts, decimals, rule, word_parts_of(parts, word), use);
 }
 
 // Calls use(digits) with the digits of `value` (finite) rounded by `rule` at `decimals` places (0
@@ -266,23 +318,9 @@ FIXFMT_INLINE void with_rounded_digits(double value, int decimals, rounding rule
 template <class Use>
 FIXFMT_INLINE void with_rounded_digits(const long double& value, int decimals, rounding rule,
                                        digits_from source, Use&& use) {
-  rule = rule_or_default(rule);
-  source = source_or_exact(source);
-  word_parts word{};
-  const bool in_words = word_parts_of(value, word);
-  if (in_words && use_short_paths(word, decimals, rule, source, use)) {
-    return;
+  if (!use_short_digits(value, decimals, rule, source, use)) {
+    use_long_digits(value, decimals, rule, source, use);
   }
-  // Read again for the slower paths, rather than kept from the fast one, which then would have
-  // to hold them in memory.
-  const binary_parts parts = binary_parts_of(value);
-  word_decimal shortest;
-  if (source != digits_from::exact &&
-      use_shortest_digits(value, parts, decimals, rule, source, shortest, use)) {
-    return;
-  }
-  // The short path was tried for the exact digits only if the source was exact from the start.
-  with_fixed_decimal(parts, decimals, rule, in_words && source == digits_from::exact, use);
 }
 
 }  // namespace detail

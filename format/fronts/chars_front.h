@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <system_error>
+#include <type_traits>
 
 namespace fixfmt {
 namespace detail {
@@ -33,21 +34,45 @@ inline std::to_chars_result finish(const range_sink& sink, char* last) noexcept 
   return {sink.next(), std::errc()};
 }
 
-// Writes `value` (a long double, or a double read from its own bits) into [first, last), from
-// `source` when one is given, else from the exact value.
-template <class Value, class... Source>
-std::to_chars_result value_to_chars(char* first, char* last, const Value& value, int decimals,
-                                    rounding rule, Source... source) noexcept {
+// How a value is handed on: a double in a register, a long double by reference (on x87, copying
+// it through a fresh 80-bit store and reading its bytes back stalls the processor). Not deduced:
+// value_to_chars<double> and value_to_chars<long double> name the one they take.
+template <class Value>
+using value_ref = std::conditional_t<std::is_same_v<Value, double>, double, const Value&>;
+
+// An infinity or NaN, as the portable spelling has it.
+template <class Value>
+FIXFMT_NOINLINE std::to_chars_result non_finite_to_chars(char* first, char* last,
+                                                         value_ref<Value> value,
+                                                         value_kind kind) noexcept {
   range_sink sink(first, last);
-  if (const value_kind kind = kind_of(value); kind != value_kind::finite) {
-    const bool infinite = kind == value_kind::infinite;
-    write_non_finite(sink, portable_text(infinite, is_negative(value)), field_style<char>(), 0);
-  } else if (decimals >= 0 && decimals >= last - first) {
-    return {last, std::errc::value_too_large};  // no room for a digit, the point and decimals
-  } else {
-    with_rounded_digits(value, decimal_places(decimals), rule, source..., plain_number{sink});
-  }
+  const bool infinite = kind == value_kind::infinite;
+  write_non_finite(sink, portable_text(infinite, is_negative(value)), field_style<char>(), 0);
   return finish(sink, last);
+}
+
+// Writes `value` (a long double, or a double read from its own bits) into [first, last), from
+// `source`: the exact value unless another is given.
+template <class Value>
+std::to_chars_result value_to_chars(char* first, char* last, value_ref<Value> value, int decimals,
+                                    rounding rule,
+                                    digits_from source = digits_from::exact) noexcept {
+  const value_kind kind = kind_of(value);
+  if (kind != value_kind::finite) {
+    return non_finite_to_chars<Value>(first, last, value, kind);
+  }
+  if (decimals >= 0 && decimals >= last - first) {
+    return {last, std::errc::value_too_large};  // no room for a digit, the point and decimals
+  }
+  range_sink sink(first, last);
+  if (use_short_digits(value, decimal_places(decimals), rule, source, plain_number{sink})) {
+    return finish(sink, last);
+  }
+  // Nothing written yet. A sink of its own for the slower paths, which take its address, so that
+  // the short paths' sink stays in registers.
+  range_sink slow(first, last);
+  use_long_digits(value, decimal_places(decimals), rule, source, plain_number{slow});
+  return finish(slow, last);
 }
 
 }  // namespace detail

@@ -15,7 +15,7 @@ namespace fixfmt {
 
 std::to_chars_result to_chars(char* first, char* last, long double value, int decimals,
                               rounding rule) noexcept {
-  return detail::value_to_chars(first, last, value, decimals, rule, digits_from::exact);
+  return detail::value_to_chars<long double>(first, last, value, decimals, rule);
 }
 
 std::to_chars_result to_chars(char* first, char* last, const fixed_field& field) noexcept {

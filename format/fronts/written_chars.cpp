@@ -9,12 +9,12 @@ namespace detail {
 
 std::to_chars_result written_to_chars(char* first, char* last, const long double& value,
                                       digits_from source, int decimals, rounding rule) noexcept {
-  return value_to_chars(first, last, value, decimals, rule, source);
+  return value_to_chars<long double>(first, last, value, decimals, rule, source);
 }
 
 std::to_chars_result written_to_chars(char* first, char* last, double value, digits_from source,
                                       int decimals, rounding rule) noexcept {
-  return value_to_chars(first, last, value, decimals, rule, source);
+  return value_to_chars<double>(first, last, value, decimals, rule, source);
 }
 
 }  // namespace detail

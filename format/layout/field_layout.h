@@ -79,6 +79,13 @@ struct is_sink<
                 decltype(static_cast<bool>(std::declval<const Sink&>().failed()))>>
     : std::true_type {};
 
+// Whether a sink's refusal of a claim (a whole field) means that no part of the field fits.
+template <class Sink, class = void>
+struct claims_or_fails : std::false_type {};
+
+template <class Sink>
+struct claims_or_fails<Sink, std::enable_if_t<Sink::claim_or_fail>> : std::true_type {};
+
 // The integer digits, with the locale's separators where it groups them.
 template <class Sink, class CharT>
 void put_integer_digits(Sink& sink, std::string_view digits, const field_style<CharT>& style) {
@@ -329,6 +336,9 @@ FIXFMT_INLINE void write_field(Sink& sink, Number& number, const field_style<Cha
       claimed_sink direct(out);
       put_field(direct, number, style, sign, tail, pad);
       return;
+    }
+    if constexpr (claims_or_fails<Sink>::value) {
+      return;  // the field does not fit, and the sink has failed
     }
   }
   put_field(sink, number, style, sign, tail, pad);

@@ -108,10 +108,14 @@ class basic_range_sink {
     }
   }
 
-  // The next `count` characters of the range, for the caller to fill, or null (and nothing
-  // taken) when they do not fit.
+  // A field that it cannot hand out whole does not fit: the layout then writes no part of it.
+  static constexpr bool claim_or_fail = true;
+
+  // The next `count` characters of the range, for the caller to fill, or null (nothing taken, and
+  // the sink failed) when they do not fit.
   CharT* claim(long long count) noexcept {
     if (failed_ || count < 0 || count > last_ - next_) {
+      failed_ = true;
       return nullptr;
     }
     CharT* const claimed = next_;
