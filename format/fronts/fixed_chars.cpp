@@ -40,12 +40,18 @@ field_style<char> signed_style(char plus) noexcept {
 
 std::to_chars_result record_to_chars(char* first, char* last, const fixed_field& field,
                                      char plus) noexcept {
-  range_sink sink(first, last);
   if (detail::is_finite(field.value) && field.decimals >= 0 && field.decimals >= last - first) {
     return {last, std::errc::value_too_large};
   }
-  write_record(sink, field, signed_style(plus));
-  return finish(sink, last);
+  range_sink sink(first, last);
+  if (write_record_quickly(sink, field, signed_style(plus))) {
+    return finish(sink, last);
+  }
+  // Nothing written yet. A sink of its own for the slower paths, which take its address, so that
+  // the short paths' sink stays in registers.
+  range_sink slow(first, last);
+  write_record_slowly(slow, field, signed_style(plus));
+  return finish(slow, last);
 }
 
 std::string record_to_string(const fixed_field& field, char plus) {

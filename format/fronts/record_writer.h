@@ -41,10 +41,24 @@ struct styled_number {
   }
 };
 
-// Writes `field` as a stream in `style` would, with the stream's default precision and without
-// a width of the caller's.
+// The short paths of write_record: a finite record with decimals or a width, whose digits the
+// engine's short paths serve. Returns false, having written nothing, for any other record.
 template <class Sink, class CharT>
-void write_record(Sink& sink, const fixed_field& field, const field_style<CharT>& style) {
+FIXFMT_INLINE bool write_record_quickly(Sink& sink, const fixed_field& field,
+                                        const field_style<CharT>& style) {
+  if (!is_finite(field.value) || (field.decimals < 0 && field.int_width < 0)) {
+    return false;
+  }
+  const long long own = own_integer_width(field.decimals, field.int_width);
+  return use_short_digits(field.value, decimal_places(field.decimals), field.mode, field.source,
+                          styled_number<Sink, CharT>{sink, style, own});
+}
+
+// The rest of write_record, for a record that write_record_quickly refused. Kept out of its
+// caller, so that the caller's budget for merging goes to the short paths.
+template <class Sink, class CharT>
+FIXFMT_NOINLINE void write_record_slowly(Sink& sink, const fixed_field& field,
+                                         const field_style<CharT>& style) {
   const long long own = own_integer_width(field.decimals, field.int_width);
   if (!is_finite(field.value)) {
     const non_finite_text text = c_library_text(field.value, false);
@@ -53,8 +67,17 @@ void write_record(Sink& sink, const fixed_field& field, const field_style<CharT>
   } else if (field.decimals < 0 && field.int_width < 0) {
     write_general(sink, general_notation(field.value).view(), style);
   } else {
-    with_rounded_digits(field.value, decimal_places(field.decimals), field.mode, field.source,
-                        styled_number<Sink, CharT>{sink, style, own});
+    use_long_digits(field.value, decimal_places(field.decimals), field.mode, field.source,
+                    styled_number<Sink, CharT>{sink, style, own});
+  }
+}
+
+// Writes `field` as a stream in `style` would, with the stream's default precision and without
+// a width of the caller's.
+template <class Sink, class CharT>
+void write_record(Sink& sink, const fixed_field& field, const field_style<CharT>& style) {
+  if (!write_record_quickly(sink, field, style)) {
+    write_record_slowly(sink, field, style);
   }
 }
 
