@@ -216,17 +216,14 @@ FIXFMT_INLINE bool use_short_paths(const word_parts& word, int decimals, roundin
   return false;
 }
 
-// The slower paths as written, for a double that the short paths refused: its shortest digits,
-// else (a source that names a format the value is not of) the exact ones. Kept out of the
-// caller, so that the caller's budget for merging goes to the short paths.
+// The slower paths as written, for a value that the short paths refused (read into `parts`): its
+// shortest digits, else (a source that names a format the value is not of) the exact ones. Kept
+// out of the caller, so that the caller's budget for merging goes to the short paths.
 template <class Use>
-FIXFMT_NOINLINE void use_written_paths(double value, int decimals, rounding rule,
-                                       digits_from source, Use& use) {
-  const binary_parts parts = binary_parts_of(value);
+FIXFMT_NOINLINE void use_written_paths(const long double& value, const binary_parts& parts,
+                                       int decimals, rounding rule, digits_from source, Use& use) {
   word_decimal shortest;
-  // The value itself, as a long double, only where the shortest digits need it.
-  if (!use_shortest_digits(static_cast<long double>(value), parts, decimals, rule, source, shortest,
-                           use)) {
+  if (!use_shortest_digits(value, parts, decimals, rule, source, shortest, use)) {
     with_fixed_decimal(parts, decimals, rule, false, use);
   }
 }
@@ -250,7 +247,9 @@ FIXFMT_INLINE void use_long_digits(double value, int decimals, rounding rule, di
     with_fixed_decimal(binary_parts_of(value), decimals, rule, true, use);
     return;
   }
-  use_written_paths(value, decimals, rule, source, use);
+  // The value itself, as a long double, only where the shortest digits need it.
+  use_written_paths(static_cast<long double>(value), binary_parts_of(value), decimals, rule, source,
+                    use);
 }
 
 // with_rounded_digits (below) for a double, read from its own bits, from the exact value or as
@@ -275,17 +274,6 @@ FIXFMT_INLINE bool use_short_digits(const long double& value, int decimals, roun
   word_parts word{};
   return word_parts_of(value, word) &&
          use_short_paths(word, decimals, rule_or_default(rule), source_or_exact(source), use);
-}
-
-// The slower paths as written, for a long double that the short paths refused (as for a double
-// above).
-template <class Use>
-FIXFMT_NOINLINE void use_written_paths(const long double& value, const binary_parts& parts,
-                                       int decimals, rounding rule, digits_from source, Use& use) {
-  word_decimal shortest;
-  if (!use_shortest_digits(value, parts, decimals, rule, source, shortest, use)) {
-    with_fixed_decimal(parts, decimals, rule, false, use);
-  }
 }
 
 // The slower paths for a long double that the short paths refused. The value is read again here,
