@@ -230,6 +230,12 @@ TEST(DigitText, WritesEveryCountOfDigitsWithLeadingZeros) {
     std::snprintf(expected, sizeof expected, "%0*llu", count,
                   static_cast<unsigned long long>(value));
     ASSERT_EQ(std::string(text, static_cast<std::size_t>(count)), expected);
+    // The whole-block writer, which takes nineteen digits without a count.
+    if (value < 10000000000000000000u) {
+      fixfmt::detail::put_block_digits(text, value);
+      std::snprintf(expected, sizeof expected, "%019llu", static_cast<unsigned long long>(value));
+      ASSERT_EQ(std::string(text, 19), expected);
+    }
   }
 }
 

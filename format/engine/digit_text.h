@@ -63,6 +63,19 @@ inline void put_eight_digits(char* out, std::uint32_t value) noexcept {
   std::memcpy(out + 6, digit_pairs + (y >> 57) * 2, 2);
 }
 
+// Writes the nineteen digits of `value` (below 10^19), with leading zeros: a whole block of the
+// engine's, as 3 + 8 + 8 digits with no loop, the two eights independent of each other.
+inline void put_block_digits(char* out, std::uint64_t value) noexcept {
+  constexpr std::uint64_t sixteen_digits = 10000000000000000u;
+  constexpr std::uint32_t eight_digits = 100000000;
+  const auto top = static_cast<std::uint32_t>(value / sixteen_digits);  // below 1000
+  const std::uint64_t rest = value % sixteen_digits;
+  out[0] = static_cast<char>('0' + top / 100);
+  std::memcpy(out + 1, digit_pairs + static_cast<std::size_t>(top % 100) * 2, 2);
+  put_eight_digits(out + 3, static_cast<std::uint32_t>(rest / eight_digits));
+  put_eight_digits(out + 11, static_cast<std::uint32_t>(rest % eight_digits));
+}
+
 // Writes `count` digits of `value` (below 10^count) to `out`, with leading zeros: eight at a time
 // from the right, then the rest two at a time.
 inline void put_digits(char* out, int count, std::uint64_t value) noexcept {

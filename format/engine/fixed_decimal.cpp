@@ -202,7 +202,7 @@ bool fixed_decimal::round_whole_number() noexcept {
   put_digits(out, top, blocks[size - 1]);
   out += top;
   for (int i = size - 2; i >= 0; --i) {
-    put_digits(out, word_decimals, blocks[i]);
+    put_block_digits(out, blocks[i]);
     out += word_decimals;
   }
   // No fraction: the decimals are zeros, handed out from the cache when they fit it.
@@ -456,7 +456,7 @@ void fixed_decimal::make_integer_digits(bool carry) noexcept {
         --words;
       }
       begin -= word_decimals;
-      put_digits(begin, word_decimals, rest);
+      put_block_digits(begin, rest);
     }
     while (*begin == '0') {
       ++begin;

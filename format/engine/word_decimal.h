@@ -201,7 +201,11 @@ class word_decimal {
     return block + 1 < block_count_ ? block_digits : last_block_size_;
   }
   FIXFMT_INLINE void put_block(char* out, int block) const noexcept {
-    put_digits(out, block_size(block), blocks_[block]);
+    if (block + 1 < block_count_) {
+      put_block_digits(out, blocks_[block]);
+    } else {
+      put_digits(out, last_block_size_, blocks_[block]);
+    }
   }
   long long trailing_zeros() const noexcept {
     const long long in_blocks =
