@@ -85,9 +85,13 @@ void wide_insertion() {
   wide_stream << fixfmt::fixed_field(1.00009999, 15, 4);
   sink_size = wide_stream.good() ? 1 : 0;
 }
-void long_value() {  // the large engine, for comparison
+void whole_number() {
   sink_size = static_cast<std::size_t>(
-      fixfmt::to_chars(buffer, buffer + sizeof buffer, 1e300L, 2).ptr - buffer);
+      fixfmt::to_chars(buffer, buffer + sizeof buffer, 1e300, 2).ptr - buffer);
+}
+void long_value() {  // the large engine (a fraction past two words), for comparison
+  sink_size = static_cast<std::size_t>(
+      fixfmt::to_chars(buffer, buffer + sizeof buffer, 1e-30L, 40).ptr - buffer);
 }
 
 constexpr unsigned char paint = 0xa5;
@@ -148,6 +152,7 @@ TEST(StackUse, TheCommonPathFitsASmallStack) {
       {"to_chars(as_written(2.675))", value_as_written_near_a_tie,
        1024 + sizeof(fixfmt::detail::decimal_digits)},
       {"to_chars(record)", record_to_chars, 1024},
+      {"to_chars(1e300), a whole number", whole_number, 1024},
       {"to_string(record)", record_to_string, 2048},
       {"narrow insertion", narrow_insertion, 2048},
       {"wide insertion", wide_insertion, 4096},
@@ -166,7 +171,7 @@ TEST(StackUse, TheCommonPathFitsASmallStack) {
   }
   // The large engine, on the stack whole: what the short path saves (and a check of the probe).
   const std::size_t large = stack_use(long_value);
-  std::cout << "to_chars(1e300L), the large engine: " << large << " bytes of stack\n";
+  std::cout << "to_chars(1e-30L, 40), the large engine: " << large << " bytes of stack\n";
   EXPECT_GE(large, sizeof(fixfmt::detail::fixed_decimal));
 }
 

@@ -2,6 +2,7 @@
 
 #include <format/engine/digit_text.h>
 #include <format/engine/shortest_decimal.h>
+#include <format/engine/whole_decimal.h>
 #include <format/engine/wide_multiply.h>
 #include <format/engine/word_decimal.h>
 
@@ -167,33 +168,41 @@ bool fixed_decimal::round_in_words(digits_from source) noexcept {
   return true;
 }
 
-// A whole number m * 2^scale, with m in one word and scale from 0 to 1023 (every double of 2^64
-// or more): its digits from the table of powers of two, in time linear in their count.
-bool fixed_decimal::round_whole_number() noexcept {
-  word_parts word{};
-  if (!word_parts_of(parts_, word) || word.scale < 0) {
-    return false;
-  }
-  const int k = word.scale / 64;
-  const int shift = word.scale % 64;
-  if (k + 1 >= power_of_two_table::powers) {
-    return false;
+// m * 2^scale, with scale from 0 to 1023 (every double of 2^64 or more): its blocks from the
+// table of powers of two, in time linear in their count.
+int whole_number_to_blocks(std::uint64_t significand, int scale,
+                           std::uint64_t (&blocks)[whole_number_blocks]) noexcept {
+  static_assert(whole_number_blocks == power_of_two_table::blocks + 2,
+                "room for a sum of two products");
+  const int k = scale / 64;
+  const int shift = scale % 64;
+  if (scale < 0 || k + 1 >= power_of_two_table::powers) {
+    return 0;
   }
   // m * 2^scale = (high * 2^64 + low) * 2^(64k), where high < 2^63.
-  const std::uint64_t low = word.significand << shift;
-  const std::uint64_t high = shift == 0 ? 0 : word.significand >> (64 - shift);
-  std::uint64_t blocks[power_of_two_table::blocks + 2];
+  const std::uint64_t low = significand << shift;
+  const std::uint64_t high = shift == 0 ? 0 : significand >> (64 - shift);
   const std::uint64_t* const power = powers_of_two.digits[k];
   const int power_size = powers_of_two.sizes[k];
-  int size = 0;
   std::uint64_t rest = high;
   const std::uint64_t quotient = divide_by_ten_to_19(rest, low);
   if (quotient < std::uint64_t{1} << 62) {  // every double: m * 2^shift < 2^117
-    size = add_product<true>(blocks, 0, power, power_size, {rest, quotient});
-  } else {
-    size = add_product<true>(blocks, 0, power, power_size, word_factor(low));
-    size = add_product<false>(blocks, size, powers_of_two.digits[k + 1], powers_of_two.sizes[k + 1],
-                              word_factor(high));
+    return add_product<true>(blocks, 0, power, power_size, {rest, quotient});
+  }
+  const int size = add_product<true>(blocks, 0, power, power_size, word_factor(low));
+  return add_product<false>(blocks, size, powers_of_two.digits[k + 1], powers_of_two.sizes[k + 1],
+                            word_factor(high));
+}
+
+// A whole number m * 2^scale, with m in one word: its digits, and zeros for its decimals.
+bool fixed_decimal::round_whole_number() noexcept {
+  word_parts word{};
+  std::uint64_t blocks[whole_number_blocks];
+  const int size = word_parts_of(parts_, word) && word.scale >= 0
+                       ? whole_number_to_blocks(word.significand, word.scale, blocks)
+                       : 0;
+  if (size == 0) {
+    return false;
   }
   // The top block without its leading zeros, then the others whole.
   const int top = digit_count(blocks[size - 1]);

@@ -7,6 +7,7 @@
 #include "binary_parts.h"
 #include "decimal_digits.h"
 #include "rounding.h"
+#include "whole_decimal.h"
 #include "word_decimal.h"
 #include "zero_decimal.h"
 
@@ -228,6 +229,21 @@ FIXFMT_NOINLINE void use_written_paths(const long double& value, const binary_pa
   }
 }
 
+// The exact digits of a value that the short paths refused (read into `parts`): a whole number's
+// from its blocks, without the exact engine's large state, else the exact engine's. Kept out of
+// the caller, as the paths as written are.
+template <class Use>
+FIXFMT_NOINLINE void use_exact_digits(const binary_parts& parts, int decimals, rounding rule,
+                                      Use& use) {
+  word_parts word{};
+  const bool in_word = word_parts_of(parts, word);  // then the short paths have tried it
+  if (whole_decimal whole; in_word && whole.assign(word, decimals)) {
+    use(whole);
+    return;
+  }
+  with_fixed_decimal(parts, decimals, rule, in_word, use);
+}
+
 // The short paths of with_rounded_digits (below) for a double, read from its own bits. Returns
 // false, having called nothing, when none serves; use_long_digits then takes the value.
 template <class Use>
@@ -244,7 +260,7 @@ FIXFMT_INLINE void use_long_digits(double value, int decimals, rounding rule, di
   rule = rule_or_default(rule);
   source = source_or_exact(source);
   if (source == digits_from::exact) {
-    with_fixed_decimal(binary_parts_of(value), decimals, rule, true, use);
+    use_exact_digits(binary_parts_of(value), decimals, rule, use);
     return;
   }
   // The value itself, as a long double, only where the shortest digits need it.
@@ -288,17 +304,16 @@ FIXFMT_INLINE void use_long_digits(const long double& value, int decimals, round
     use_written_paths(value, parts, decimals, rule, source, use);
     return;
   }
-  // The short path was tried if the value fits it.
-  word_parts word{};
-  with_fixed_decimal(parts, decimals, rule, word_parts_of(parts, word), use);
+  use_exact_digits(parts, decimals, rule, use);
 }
 
 // Calls use(digits) with the digits of `value` (finite) rounded by `rule` at `decimals` places (0
 // or more) from `source`: a one_block_decimal for the commonest values (a fraction of one word,
 // at most one block of decimals, rounded in one multiply), a zero_decimal for another value that
 // is zero there (the direct answer), a word_decimal, a few words on the stack, when the value
-// fits one, else a fixed_decimal. Each offers negative(), decimals(), integer_size() and the
-// digits. Each path is tried once: what one has refused, the next does not try again.
+// fits one, a whole_decimal for a larger whole number, else a fixed_decimal. Each offers
+// negative(), decimals(), integer_size() and the digits. Each path is tried once: what one has
+// refused, the next does not try again.
 //
 // A rule or a source outside its enumeration stands for half_up, or the exact value; a source that
 // names a format the value is not of (a float's, for a value that no float holds) rounds the exact

@@ -2,6 +2,7 @@
 #ifndef FIXFMT_FORMAT_ENGINE_ROUNDING_H
 #define FIXFMT_FORMAT_ENGINE_ROUNDING_H
 
+#include "../detail/inline.h"
 #include "../rounding"
 
 #include <iterator>
@@ -61,7 +62,8 @@ enum class dropped_part { zero, below_half, half, above_half };
 
 // Whether the magnitude goes up by one unit of the last decimal. `odd` is whether that last digit
 // (or, with no decimals, the integer part) is odd.
-constexpr bool rounds_up(rounding rule, bool negative, dropped_part rest, bool odd) noexcept {
+FIXFMT_INLINE constexpr bool rounds_up(rounding rule, bool negative, dropped_part rest,
+                                       bool odd) noexcept {
   switch (rule) {
     case rounding::half_up:
       return rest >= dropped_part::half;

@@ -5,6 +5,7 @@
 
 #include "../detail/inline.h"
 #include "../engine/fixed_decimal.h"
+#include "../engine/whole_decimal.h"
 #include "../engine/word_decimal.h"
 #include "../engine/zero_decimal.h"
 #include "digit_grouping.h"
@@ -149,6 +150,31 @@ FIXFMT_INLINE void put_integer(Sink& sink, const zero_decimal&, const field_styl
 
 template <class Sink, class CharT>
 FIXFMT_INLINE void put_decimals(Sink& sink, const zero_decimal& number, CharT) {
+  sink.put_repeated(CharT('0'), number.decimals());
+}
+
+// A whole number's digits, a block at a time straight into the sink, or as text where the locale
+// groups them; its decimals, all zeros.
+template <class Sink, class CharT>
+void put_integer(Sink& sink, const whole_decimal& number, const field_style<CharT>& style) {
+  if (style.grouping == nullptr) {
+    for (int block = 0; block < number.block_count(); ++block) {
+      sink.put_direct(static_cast<std::size_t>(number.block_size(block)),
+                      [&number, block](char* out) { number.put_block(out, block); });
+    }
+    return;
+  }
+  char text[whole_number_blocks * whole_decimal::block_digits];
+  char* out = text;
+  for (int block = 0; block < number.block_count(); ++block) {
+    number.put_block(out, block);
+    out += number.block_size(block);
+  }
+  put_integer_digits(sink, std::string_view(text, static_cast<std::size_t>(out - text)), style);
+}
+
+template <class Sink, class CharT>
+void put_decimals(Sink& sink, const whole_decimal& number, CharT) {
   sink.put_repeated(CharT('0'), number.decimals());
 }
 
@@ -311,11 +337,11 @@ FIXFMT_INLINE void put_field(Sink& sink, Number& number, const field_style<CharT
   pad.put_end(sink);
 }
 
-// Writes `number` (a zero_decimal, word_decimal, fixed_decimal or spelled_number): the one layout
-// of every field. The sign and the integer part (with the point, when showpoint asks for one and
-// there are no decimals) are padded to `width`; the sign is the number's, or the style's for a
-// number that is not negative. A sink of char that can hand out the whole field's memory at once
-// (claim) is written there directly.
+// Writes `number` (a zero_decimal, word_decimal, whole_decimal, fixed_decimal or spelled_number):
+// the one layout of every field. The sign and the integer part (with the point, when showpoint asks
+// for one and there are no decimals) are padded to `width`; the sign is the number's, or the
+// style's for a number that is not negative. A sink of char that can hand out the whole field's
+// memory at once (claim) is written there directly.
 template <class Sink, class Number, class CharT>
 FIXFMT_INLINE void write_field(Sink& sink, Number& number, const field_style<CharT>& style,
                                long long width) {

@@ -1,0 +1,73 @@
+// A whole number of one word times a power of two (every double of 2^64 or more, and an x87
+// long double's up to 2^1024): its digits in blocks of nineteen, worked out from a table of the
+// powers of 2^64, without the exact engine's state.
+#ifndef FIXFMT_FORMAT_ENGINE_WHOLE_DECIMAL_H
+#define FIXFMT_FORMAT_ENGINE_WHOLE_DECIMAL_H
+
+#include "../detail/export.h"
+#include "../detail/inline.h"
+#include "digit_text.h"
+#include "word_decimal.h"
+
+#include <cstdint>
+
+namespace fixfmt {
+namespace detail {
+
+// The most blocks of nineteen digits that such a number has: 2^1024 has 309 digits, and the sum
+// of two products that makes it has room for a carry.
+constexpr int whole_number_blocks = 17 + 2;
+
+// Writes the decimal blocks of significand * 2^scale (scale 0 or more) into `blocks`, the lowest
+// first, and returns their count, with no zero block on top; 0, writing nothing, for a scale of
+// 2^1024 or more, which the table does not reach.
+FIXFMT_API int whole_number_to_blocks(std::uint64_t significand, int scale,
+                                      std::uint64_t (&blocks)[whole_number_blocks]) noexcept;
+
+// A whole number's digits and `decimals` zeros after the point: no fraction, so no rule changes
+// it. Its integer part is written one block at a time.
+class whole_decimal {
+ public:
+  static constexpr int block_digits = word_decimals;
+
+  // Works out the digits of `parts` when they are a whole number that the table reaches; returns
+  // false otherwise, having done nothing that counts.
+  bool assign(const word_parts& parts, int decimals) noexcept {
+    if (parts.scale < 0) {
+      return false;
+    }
+    block_count_ = whole_number_to_blocks(parts.significand, parts.scale, blocks_);
+    top_size_ = block_count_ > 0 ? digit_count(blocks_[block_count_ - 1]) : 0;
+    negative_ = parts.negative;
+    decimals_ = decimals;
+    return block_count_ > 0;
+  }
+
+  bool negative() const noexcept { return negative_; }
+  int decimals() const noexcept { return decimals_; }
+  int integer_size() const noexcept { return (block_count_ - 1) * block_digits + top_size_; }
+
+  // The integer digits by block, the top first: the top without its leading zeros.
+  int block_count() const noexcept { return block_count_; }
+  int block_size(int block) const noexcept { return block == 0 ? top_size_ : block_digits; }
+  FIXFMT_INLINE void put_block(char* out, int block) const noexcept {
+    const std::uint64_t digits = blocks_[block_count_ - 1 - block];
+    if (block == 0) {
+      put_digits(out, top_size_, digits);
+    } else {
+      put_block_digits(out, digits);
+    }
+  }
+
+ private:
+  std::uint64_t blocks_[whole_number_blocks];  // the lowest first
+  int block_count_ = 0;
+  int top_size_ = 0;
+  int decimals_ = 0;
+  bool negative_ = false;
+};
+
+}  // namespace detail
+}  // namespace fixfmt
+
+#endif  // FIXFMT_FORMAT_ENGINE_WHOLE_DECIMAL_H
