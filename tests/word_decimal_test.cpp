@@ -221,7 +221,7 @@ TEST(DigitText, WritesEveryCountOfDigitsWithLeadingZeros) {
   }
   for (const std::uint64_t value : values) {
     const int count = std::max(fixfmt::detail::digit_count(value), 1 + static_cast<int>(value % 7));
-    if (count > 19) {
+    if (count > 20) {
       continue;
     }
     char text[32];
