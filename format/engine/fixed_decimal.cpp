@@ -187,6 +187,11 @@ int whole_number_to_blocks(std::uint64_t significand, int scale,
   std::uint64_t rest = high;
   const std::uint64_t quotient = divide_by_ten_to_19(rest, low);
   if (quotient < std::uint64_t{1} << 62) {  // every double: m * 2^shift < 2^117
+    if (k == 0) {  // the number itself, quotient * 10^19 + rest, with quotient below 10^19
+      blocks[0] = rest;
+      blocks[1] = quotient;
+      return quotient != 0 ? 2 : 1;
+    }
     return add_product<true>(blocks, 0, power, power_size, {rest, quotient});
   }
   const int size = add_product<true>(blocks, 0, power, power_size, word_factor(low));
