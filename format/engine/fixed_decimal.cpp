@@ -202,23 +202,12 @@ int whole_number_to_blocks(std::uint64_t significand, int scale,
 // A whole number m * 2^scale, with m in one word: its digits, and zeros for its decimals.
 bool fixed_decimal::round_whole_number() noexcept {
   word_parts word{};
-  std::uint64_t blocks[whole_number_blocks];
-  const int size = word_parts_of(parts_, word) && word.scale >= 0
-                       ? whole_number_to_blocks(word.significand, word.scale, blocks)
-                       : 0;
-  if (size == 0) {
+  whole_decimal whole;
+  if (!word_parts_of(parts_, word) || !whole.assign(word, decimals_)) {
     return false;
   }
-  // The top block without its leading zeros, then the others whole.
-  const int top = digit_count(blocks[size - 1]);
-  char* out = integer_ + integer_capacity - (size - 1) * word_decimals - top;
-  integer_begin_ = static_cast<int>(out - integer_);
-  put_digits(out, top, blocks[size - 1]);
-  out += top;
-  for (int i = size - 2; i >= 0; --i) {
-    put_block_digits(out, blocks[i]);
-    out += word_decimals;
-  }
+  integer_begin_ = integer_capacity - whole.integer_size();
+  whole.put_integer(integer_ + integer_begin_);
   // No fraction: the decimals are zeros, handed out from the cache when they fit it.
   if (decimals_ <= cache_size) {
     std::memset(cache_, '0', static_cast<std::size_t>(decimals_));

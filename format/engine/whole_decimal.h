@@ -34,7 +34,7 @@ class whole_decimal {
   // false otherwise, having done nothing that counts.
   bool assign(const word_parts& parts, int decimals) noexcept {
     if (parts.scale < 0) {
-      return false;
+      return false;  // a fraction: known here, without the call
     }
     block_count_ = whole_number_to_blocks(parts.significand, parts.scale, blocks_);
     top_size_ = block_count_ > 0 ? digit_count(blocks_[block_count_ - 1]) : 0;
@@ -56,6 +56,14 @@ class whole_decimal {
       put_digits(out, top_size_, digits);
     } else {
       put_block_digits(out, digits);
+    }
+  }
+
+  // All the integer digits at `out`, integer_size() of them.
+  void put_integer(char* out) const noexcept {
+    for (int block = 0; block < block_count_; ++block) {
+      put_block(out, block);
+      out += block_size(block);
     }
   }
 

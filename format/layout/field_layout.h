@@ -165,12 +165,9 @@ void put_integer(Sink& sink, const whole_decimal& number, const field_style<Char
     return;
   }
   char text[whole_number_blocks * whole_decimal::block_digits];
-  char* out = text;
-  for (int block = 0; block < number.block_count(); ++block) {
-    number.put_block(out, block);
-    out += number.block_size(block);
-  }
-  put_integer_digits(sink, std::string_view(text, static_cast<std::size_t>(out - text)), style);
+  number.put_integer(text);
+  put_integer_digits(sink, std::string_view(text, static_cast<std::size_t>(number.integer_size())),
+                     style);
 }
 
 template <class Sink, class CharT>
