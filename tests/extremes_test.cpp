@@ -120,10 +120,12 @@ TEST(FixedFieldExtremes, EveryWidthNearTheLimitsGivesTheTextOrABadStream) {
                                          -1,
                                          std::numeric_limits<std::streamsize>::min()};
   constexpr int members[] = {INT_MAX, INT_MAX - 1, 4096, 3, 0, -1, -2, INT_MIN};
-  // Zero, negative zero and the smallest subnormal take the direct answer, a 0 and zeros.
+  // Zero, negative zero and the smallest subnormal take the direct answer, a 0 and zeros; -1e20
+  // is a whole number past one word.
   const long double values[] = {1.5L,
                                 -2.25L,
                                 123456789.0L,
+                                -1e20L,
                                 0.0L,
                                 -0.0L,
                                 limits::denorm_min(),
@@ -195,6 +197,7 @@ TEST(FixedFieldExtremes, EveryRecordMemberNearTheLimitsStaysInsideTheBuffer) {
   constexpr int members[] = {INT_MAX, INT_MAX - 1, 70, 3, 0, -1, -2, INT_MIN};
   const long double values[] = {1.5L,
                                 -2.25L,
+                                -1e20L,
                                 limits::max(),
                                 0.0L,
                                 -0.0L,
@@ -235,7 +238,8 @@ TEST(FixedFieldExtremes, EveryRecordMemberNearTheLimitsStaysInsideTheBuffer) {
         {negative_zero, "-"},
         {std::numeric_limits<double>::denorm_min(), ""},
         {-1e-300, "-"},
-        {1.5, ""}};
+        {1.5, ""},
+        {1e20, ""}};  // a whole number past one word, whose shortest decimal is exact
     for (const auto& [value, sign] : signed_values) {
       std::vector<char> memory(size + 2 * guard, '#');
       char* const first = memory.data() + guard;
@@ -249,7 +253,7 @@ TEST(FixedFieldExtremes, EveryRecordMemberNearTheLimitsStaysInsideTheBuffer) {
       ASSERT_EQ(narrow.ec, reference.ec) << value << " " << decimals;
       if (narrow.ec == std::errc()) {
         ASSERT_EQ(text, std::string(wide.data(), reference.ptr)) << value << " " << decimals;
-        if (value != 1.5) {  // the others are zero at any count: a 0 and zeros, signed
+        if (value != 1.5 && value != 1e20) {  // the others are zero at any count: a 0 and zeros
           const int places = decimals < 0 ? 6 : decimals;
           const std::string zero = places > 0 ? "0." + std::string(places, '0') : "0";
           ASSERT_EQ(text, sign + zero) << value << " " << decimals;
