@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <list>
 
 #include <cmath>
 #include <limits>
@@ -50,6 +51,9 @@ TEST(FmtFormatter, WritesTheRecordsText) {
   EXPECT_EQ(fmt::format("{}|{}", fixed_field(9.9999, 15, 3), fixed_field(0.125, 0, 2)),
             "         10.000|0.13");
   EXPECT_EQ(fmt::format("{}", fixed_field(1.0 / 3, 0, 500)).size(), 502u);  // past any buffer
+  // Megabytes of zeros, asked of the buffer at once.
+  const fixed_field longest(-2.0 / 3, 0, 3 << 20);
+  EXPECT_EQ(fmt::format("{}", longest), fixfmt::to_string(longest));
 }
 
 // The same text into every kind of output: a string, a container behind a back inserter (which
@@ -73,6 +77,9 @@ TEST(FmtFormatter, WritesTheSameTextIntoEveryOutput) {
     const auto cut = fmt::format_to_n(raw.data(), half, "{}", f);
     ASSERT_EQ(cut.size, text.size());
     ASSERT_EQ(std::string(raw.data(), cut.out), text.substr(0, half));
+    std::list<char> listed;  // behind a buffer of {fmt}'s that flushes when full
+    fmt::format_to(std::back_inserter(listed), "{}", f);
+    ASSERT_EQ(std::string(listed.begin(), listed.end()), text);
     for (const std::size_t filled : {0, 490, 495, 499}) {  // of the 500 characters held inline
       fmt::memory_buffer buffer;
       buffer.append(std::string(filled, '-'));

@@ -61,5 +61,14 @@ std::string record_to_string(const fixed_field& field, char plus) {
   return out;
 }
 
+void record_to_buffer(const fixed_field& field, char plus, void* buffer,
+                      const buffer_functions& functions) {
+  buffer_sink sink(buffer, functions);
+  if (!write_record_quickly(sink, field, signed_style(plus))) {
+    buffer_sink slow(buffer, functions);  // as in record_to_chars
+    write_record_slowly(slow, field, signed_style(plus));
+  }
+}
+
 }  // namespace detail
 }  // namespace fixfmt

@@ -2,6 +2,7 @@
 #ifndef FIXFMT_FORMAT_LAYOUT_RANGE_SINK_H
 #define FIXFMT_FORMAT_LAYOUT_RANGE_SINK_H
 
+#include "../detail/buffer_functions.h"
 #include "../detail/inline.h"
 
 #include <algorithm>
@@ -212,6 +213,46 @@ class basic_string_sink {
 };
 
 using string_sink = basic_string_sink<char>;
+
+// Appends to a caller's buffer through its buffer_functions: a whole field into the room of one
+// claim, else run by run.
+class buffer_sink {
+ public:
+  buffer_sink(void* buffer, const buffer_functions& functions) noexcept
+      : buffer_(buffer), functions_(functions) {}
+
+  bool failed() const noexcept { return false; }
+  void put(char c) { put_ascii(std::string_view(&c, 1)); }
+  void put_repeated(char c, long long count) {
+    char run[max_direct];
+    std::memset(run, c, sizeof run);
+    for (; count > 0; count -= static_cast<long long>(max_direct)) {
+      put_ascii(std::string_view(run, std::min(static_cast<std::size_t>(count), max_direct)));
+    }
+  }
+  void put_ascii(std::string_view text) {
+    if (!text.empty()) {
+      functions_.append(buffer_, text.data(), text.size());
+    }
+  }
+  template <class Write>
+  FIXFMT_INLINE void put_direct(std::size_t count, Write write) {
+    put_direct_as_text(*this, count, write);
+  }
+
+  // `count` more characters at the buffer's end, for the caller to fill, or null, nothing taken.
+  char* claim(long long count) {
+    if (count < 0 ||
+        static_cast<unsigned long long>(count) > std::numeric_limits<std::size_t>::max()) {
+      return nullptr;
+    }
+    return functions_.claim(buffer_, static_cast<std::size_t>(count));
+  }
+
+ private:
+  void* buffer_;
+  buffer_functions functions_;
+};
 
 }  // namespace detail
 }  // namespace fixfmt
