@@ -28,16 +28,6 @@ std::string to_string(const fixed_field& field) {
 
 namespace detail {
 
-namespace {
-
-field_style<char> signed_style(char plus) noexcept {
-  field_style<char> style;
-  style.plus = plus;
-  return style;
-}
-
-}  // namespace
-
 std::to_chars_result record_to_chars(char* first, char* last, const fixed_field& field,
                                      char plus) noexcept {
   if (detail::is_finite(field.value) && field.decimals >= 0 && field.decimals >= last - first) {
@@ -59,15 +49,6 @@ std::string record_to_string(const fixed_field& field, char plus) {
   string_sink sink(out);
   write_record(sink, field, signed_style(plus));
   return out;
-}
-
-void record_to_buffer(const fixed_field& field, char plus, void* buffer,
-                      const buffer_functions& functions) {
-  buffer_sink sink(buffer, functions);
-  if (!write_record_quickly(sink, field, signed_style(plus))) {
-    buffer_sink slow(buffer, functions);  // as in record_to_chars
-    write_record_slowly(slow, field, signed_style(plus));
-  }
 }
 
 }  // namespace detail

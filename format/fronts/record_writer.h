@@ -72,6 +72,14 @@ FIXFMT_NOINLINE void write_record_slowly(Sink& sink, const fixed_field& field,
   }
 }
 
+// The classic style, with `plus` ('+' or ' ', or '\0' for none) as the sign of a value that is not
+// negative: the style of the buffer, string and formatter fronts.
+inline field_style<char> signed_style(char plus) noexcept {
+  field_style<char> style;
+  style.plus = plus;
+  return style;
+}
+
 // Writes `field` as a stream in `style` would, with the stream's default precision and without
 // a width of the caller's.
 template <class Sink, class CharT>
