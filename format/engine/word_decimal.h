@@ -87,11 +87,18 @@ inline bool too_small_to_show(const word_parts& parts, int decimals) noexcept {
 }
 
 // A non-zero rest past the last decimal, (high, low) / 2^128 of one unit of it, against one half.
+// Counted from below_half up, with no branch: the rest is about as often above half as below.
 constexpr dropped_part dropped_of(std::uint64_t high, std::uint64_t low) noexcept {
+  static_assert(
+      static_cast<int>(dropped_part::half) == static_cast<int>(dropped_part::below_half) + 1 &&
+          static_cast<int>(dropped_part::above_half) == static_cast<int>(dropped_part::half) + 1,
+      "the parts in order");
   constexpr std::uint64_t half = std::uint64_t{1} << 63;
-  return high < half                ? dropped_part::below_half
-         : high == half && low == 0 ? dropped_part::half
-                                    : dropped_part::above_half;
+  const int from_half = static_cast<int>(high >= half);
+  const int past_half =
+      static_cast<int>(high > half) | (static_cast<int>(high == half) & static_cast<int>(low != 0));
+  return static_cast<dropped_part>(static_cast<int>(dropped_part::below_half) + from_half +
+                                   past_half);
 }
 
 // 2^window_exponent in units of 2^-64 of the last of `decimals` places (at most word_decimals),
@@ -339,17 +346,16 @@ FIXFMT_INLINE bool one_block_decimal::round(const word_parts& parts, int decimal
   if (source != digits_from::exact && !clear_of_boundaries(scaled.low, rule, window)) {
     return false;
   }
-  block_ = scaled.high;
-  if (scaled.low != 0) {
-    const bool odd = ((decimals > 0 ? block_ : integer_) & 1) != 0;
-    if (rounds_up(rule, negative_, dropped_of(scaled.low, 0), odd)) {
-      // One unit of the last decimal, with the carry into the integer part (which has room for
-      // it: the value lies below 2^63).
-      if (decimals == 0 || ++block_ == powers_of_ten[decimals]) {
-        block_ = 0;
-        ++integer_;
-      }
-    }
+  // The decision taken as a number, 0 or 1, and added: about half the values round up, so that a
+  // branch on it would be mispredicted as often. With no decimals the block is 0, and one unit
+  // of it is 10^0: the carry below then moves it into the integer part.
+  const bool odd = ((decimals > 0 ? scaled.high : integer_) & 1) != 0;
+  block_ = scaled.high +
+           (scaled.low != 0 && rounds_up(rule, negative_, dropped_of(scaled.low, 0), odd) ? 1 : 0);
+  if (block_ == powers_of_ten[decimals]) {
+    // The carry into the integer part, which has room for it: the value lies below 2^63.
+    block_ = 0;
+    ++integer_;
   }
   integer_size_ = digit_count(integer_);
   return true;
