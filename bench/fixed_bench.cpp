@@ -20,6 +20,8 @@
 #include <random>
 #include <streambuf>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -87,6 +89,11 @@ bool writes_whole_fields(benchmark::State& state, const std::vector<shape>& shap
   return true;
 }
 
+// Values in each random case: 1024 unless --values=N says otherwise. A processor's branch predictor
+// can learn a cycle of 1024 values by heart and so favours branchy code; with many more (16384
+// and up), every value is new to it, as in a program's own stream of values.
+std::size_t case_values = 1024;
+
 std::vector<shape> program_shapes() {
   return {{9.9999, 15, 3}, {9.9999, 15, 5}, {3.004, 15, 2}, {1.00009999, 15, 4}, {0.0, 15, 2}};
 }
@@ -95,7 +102,7 @@ std::vector<shape> random_shapes() {
   std::mt19937_64 rng(42);
   std::uniform_real_distribution<double> values(0.0, 1000.0);
   std::vector<shape> shapes;
-  for (int i = 0; i < 1024; ++i) {
+  for (std::size_t i = 0; i < case_values; ++i) {
     shapes.push_back({values(rng), 15, static_cast<int>(rng() % 7)});
   }
   return shapes;
@@ -105,7 +112,7 @@ std::vector<shape> random_shapes() {
 std::vector<shape> money_shapes() {
   std::mt19937_64 rng(100);
   std::vector<shape> shapes;
-  for (int i = 0; i < 1024; ++i) {
+  for (std::size_t i = 0; i < case_values; ++i) {
     shapes.push_back({static_cast<double>(rng() % 100000000000) / 100, 15, 2});
   }
   return shapes;
@@ -116,20 +123,20 @@ std::vector<shape> decimals_17_shapes() {
   std::mt19937_64 rng(17);
   std::uniform_real_distribution<double> values(0.0, 1000.0);
   std::vector<shape> shapes;
-  for (int i = 0; i < 1024; ++i) {
+  for (std::size_t i = 0; i < case_values; ++i) {
     shapes.push_back({values(rng), 0, 17});
   }
   return shapes;
 }
 
-// 1024 doubles with random significands and biased exponents from [low, high), those that `keep`
-// takes, each with 0 to `most_decimals` decimals.
+// case_values doubles with random significands and biased exponents from [low, high), those that
+// `keep` takes, each with 0 to `most_decimals` decimals.
 template <class Keep>
 std::vector<shape> random_doubles(std::uint64_t seed, unsigned low, unsigned high,
                                   int most_decimals, Keep keep) {
   std::mt19937_64 rng(seed);
   std::vector<shape> shapes;
-  while (shapes.size() < 1024) {
+  while (shapes.size() < case_values) {
     const std::uint64_t exponent = low + rng() % (high - low);
     const std::uint64_t bits = exponent << 52 | (rng() & ((std::uint64_t{1} << 52) - 1));
     double value = 0;
@@ -490,7 +497,35 @@ class ratio_reporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
+// Takes --values=N (the values in each random case, 1 or more) out of the arguments, which then
+// go to the benchmark library. False, with a message, for a bad count.
+bool take_values_option(int& argc, char** argv) {
+  constexpr std::string_view option = "--values=";
+  int kept = 0;
+  for (int i = 0; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (i > 0 && argument.substr(0, option.size()) == option) {
+      const std::string_view count = argument.substr(option.size());
+      std::size_t value = 0;
+      const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), value);
+      if (error != std::errc() || end != count.data() + count.size() || value == 0 ||
+          value > 100000000) {
+        std::fprintf(stderr, "fixed_bench: --values takes a count from 1 to 100000000\n");
+        return false;
+      }
+      case_values = value;
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  return true;
+}
+
 int main(int argc, char** argv) {
+  if (!take_values_option(argc, argv)) {
+    return 2;
+  }
   register_all();
   benchmark::Initialize(&argc, argv);
   ratio_reporter reporter;
