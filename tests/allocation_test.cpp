@@ -140,7 +140,7 @@ TEST(FixedFieldAllocation, ToCharsAllocatesNothing) {
 
 #ifdef FIXFMT_TEST_WITH_FMT
 // The {fmt} formatter writes a common field into the output with no allocation of its own,
-// narrow or wide, and under L in a locale that groups digits too.
+// narrow or wide, and under L in a locale that groups digits too; with no width, a long one too.
 TEST(FixedFieldAllocation, TheFmtFormatterAllocatesNothing) {
   using fixfmt::fixed_field;
   const std::locale locale = fixfmt_test::dot_grouping_locale();
@@ -157,7 +157,11 @@ TEST(FixedFieldAllocation, TheFmtFormatterAllocatesNothing) {
     total += fmt::format_to(narrow, locale, "{:>50L}", f) - narrow;
     total += fmt::format_to(wide, L"{:+}", f) - wide;
     total += fmt::vformat_to(wide, locale, L"{:L}", fmt::make_wformat_args(f)) - wide;
+    total += fmt::format_to(narrow, "{}", f) - narrow;
   }
+  // With no width of the options, a field of any length goes straight into the output.
+  static char long_text[1024];
+  total += fmt::format_to(long_text, "{}", fixed_field(1.0L / 3, 0, 900)) - long_text;
   EXPECT_EQ(allocations.load() - before, 0);
   EXPECT_GT(total, 0);
 }

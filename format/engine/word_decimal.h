@@ -123,7 +123,11 @@ inline std::uint64_t window_in_units(int decimals, int window_exponent) noexcept
 inline bool clear_of_boundaries(std::uint64_t rest, rounding rule, std::uint64_t window) noexcept {
   constexpr std::uint64_t half = std::uint64_t{1} << 63;
   if (rounds_to_nearest(rule)) {
-    const std::uint64_t from_half = rest > half ? rest - half : half - rest;
+    // |rest - half| with no branch: the rest is about as often above half as below. The
+    // difference, taken modulo 2^64, has its top bit set when it is negative; then it is negated.
+    const std::uint64_t difference = rest - half;
+    const std::uint64_t negative = 0 - (difference >> 63);
+    const std::uint64_t from_half = (difference ^ negative) - negative;
     return from_half > window;
   }
   return rest > window && ~rest > window;  // 2^64 - rest > window
@@ -349,9 +353,14 @@ FIXFMT_INLINE bool one_block_decimal::round(const word_parts& parts, int decimal
   // The decision taken as a number, 0 or 1, and added: about half the values round up, so that a
   // branch on it would be mispredicted as often. With no decimals the block is 0, and one unit
   // of it is 10^0: the carry below then moves it into the integer part.
+  // Under the default rule, half_up, the rest rounds up when it is half or more: its top bit, the
+  // shortest way from the multiply to the digits.
   const bool odd = ((decimals > 0 ? scaled.high : integer_) & 1) != 0;
-  block_ = scaled.high +
-           (scaled.low != 0 && rounds_up(rule, negative_, dropped_of(scaled.low, 0), odd) ? 1 : 0);
+  const std::uint64_t up =
+      rule == rounding::half_up
+          ? scaled.low >> 63
+          : (scaled.low != 0 && rounds_up(rule, negative_, dropped_of(scaled.low, 0), odd) ? 1 : 0);
+  block_ = scaled.high + up;
   if (block_ == powers_of_ten[decimals]) {
     // The carry into the integer part, which has room for it: the value lies below 2^63.
     block_ = 0;
