@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,39 @@ TEST(FmtFormatter, WritesTheSameTextIntoEveryOutput) {
     }
   }
 }
+
+#if FIXFMT_HAS_EXCEPTIONS
+// An allocator that refuses more than a few dozen characters, as a full memory would.
+template <class T>
+struct small_allocator {
+  using value_type = T;
+  small_allocator() = default;
+  template <class U>
+  small_allocator(const small_allocator<U>&) noexcept {}
+  T* allocate(std::size_t count) {
+    if (count > 64) {
+      throw std::length_error("small_allocator");
+    }
+    return std::allocator<T>().allocate(count);
+  }
+  void deallocate(T* p, std::size_t count) noexcept { std::allocator<T>().deallocate(p, count); }
+  friend bool operator==(const small_allocator&, const small_allocator&) { return true; }
+  friend bool operator!=(const small_allocator&, const small_allocator&) { return false; }
+};
+
+// What the output throws as it grows reaches the caller, from a buffer of {fmt}'s own or from the
+// container behind one, and the text that fitted before stays whole.
+TEST(FmtFormatter, PassesOnWhatTheOutputThrows) {
+  const fixed_field longer(1.0 / 3, 0, 200);
+  fmt::basic_memory_buffer<char, 16, small_allocator<char>> buffer;
+  EXPECT_THROW(fmt::format_to(fmt::appender(buffer), "{}", longer), std::length_error);
+  std::vector<char, small_allocator<char>> container;
+  EXPECT_THROW(fmt::format_to(std::back_inserter(container), "{}", longer), std::length_error);
+  fmt::basic_memory_buffer<char, 16, small_allocator<char>> short_one;
+  fmt::format_to(fmt::appender(short_one), "{}", fixed_field(-2.5, 0, 1));
+  EXPECT_EQ(std::string(short_one.data(), short_one.size()), "-2.5");
+}
+#endif
 
 // The record's field placed as {fmt} places a number: against {fmt}'s own fixed conversion of
 // the same double with the same options, which rounds the exact value, ties to even, as
