@@ -11,6 +11,7 @@
 #include <iterator>
 #include <list>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -88,6 +89,37 @@ TEST(FmtFormatter, WritesTheSameTextIntoEveryOutput) {
       ASSERT_EQ(fmt::to_string(buffer), std::string(filled, '-') + text + "|" + text);
     }
   }
+}
+
+// Record members at the ends of int, set by hand, through {fmt}'s buffer: the same text as
+// to_string where it is short; where it is about 2^31 characters, its size and its start, counted
+// and cut by {fmt} (a buffer that cannot make the whole field's room takes it run by run).
+TEST(FmtFormatter, WritesRecordMembersAtTheEndsOfInt) {
+  constexpr int members[] = {INT_MIN, -2, -1, 0, 3, 70};
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  for (const double value : {1.5, -2.25, 0.0, 1e300, inf, -std::nan("")}) {
+    for (const int decimals : members) {
+      for (const int int_width : members) {
+        fixed_field f(value, 0, 0);
+        f.decimals = decimals;
+        f.int_width = int_width;
+        const std::string text = fixfmt::to_string(f);
+        ASSERT_EQ(fmt::format("{}", f), text) << decimals << " " << int_width;
+        std::string appended;
+        fmt::format_to(std::back_inserter(appended), "{}", f);
+        ASSERT_EQ(appended, text) << decimals << " " << int_width;
+      }
+    }
+  }
+  fixed_field most_decimals(1.5, 0, 0);
+  most_decimals.decimals = INT_MAX;
+  EXPECT_EQ(fmt::formatted_size("{}", most_decimals), 2 + static_cast<std::size_t>(INT_MAX));
+  fixed_field widest(-2.25, 0, 2);
+  widest.int_width = INT_MAX;
+  char head[8];
+  const auto cut = fmt::format_to_n(head, sizeof head, "{}", widest);
+  EXPECT_EQ(cut.size, 3 + static_cast<std::size_t>(INT_MAX));  // padded to INT_MAX, then ".25"
+  EXPECT_EQ(std::string(head, sizeof head), std::string(sizeof head, ' '));
 }
 
 #if FIXFMT_HAS_EXCEPTIONS
