@@ -351,10 +351,10 @@ FIXFMT_INLINE bool one_block_decimal::round(const word_parts& parts, int decimal
     return false;
   }
   // The decision taken as a number, 0 or 1, and added: about half the values round up, so that a
-  // branch on it would be mispredicted as often. With no decimals the block is 0, and one unit
-  // of it is 10^0: the carry below then moves it into the integer part.
-  // Under the default rule, half_up, the rest rounds up when it is half or more: its top bit, the
-  // shortest way from the multiply to the digits.
+  // branch on it would be mispredicted as often. Under the default rule, half_up, it is the
+  // rest's top bit (half or more), the shortest way from the multiply to the digits. With no
+  // decimals the block is 0, and one unit of it is 10^0: the carry below then moves it into the
+  // integer part.
   const bool odd = ((decimals > 0 ? scaled.high : integer_) & 1) != 0;
   const std::uint64_t up =
       rule == rounding::half_up
