@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -173,6 +174,64 @@ TEST(FixedFieldStreamState, FlushesUnderUnitbufAndFlushesTheTiedStream) {
   os << std::unitbuf << fixed_field(1.5, 6, 2);
   EXPECT_EQ(target.syncs, 1);
   EXPECT_EQ(target.str(), "  1.50  1.50");
+}
+
+// Keeps its text in a put area of `size` characters, which it empties into text() when it is full
+// or synced: fields that fit the room left go straight into it, the others through overflow.
+class window_buffer : public std::streambuf {
+ public:
+  explicit window_buffer(std::size_t size) : area_(size) { reset(); }
+  std::string text() {
+    pubsync();
+    return text_;
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    empty();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      text_ += traits_type::to_char_type(c);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override {
+    empty();
+    return 0;
+  }
+
+ private:
+  void reset() { setp(area_.data(), area_.data() + area_.size()); }
+  void empty() {
+    text_.append(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    reset();
+  }
+
+  std::vector<char> area_;
+  std::string text_;
+};
+
+// What a run of insertions, records among other output, writes into `os`.
+void write_mixed(std::ostream& os) {
+  os << "[";
+  for (const fixed_field& field : every_branch) {
+    os << field << '|' << std::setw(12) << std::setfill('#') << fixed_field(-3.25, -1, 3) << "|";
+  }
+  os << std::showpos << fixed_field(0.5, 0, 0) << std::left << std::setw(9)
+     << fixed_field(7.0, 0, 1) << fixed_field(1e-30, 0, 40) << std::right << std::setw(700)
+     << fixed_field(-12.5, 0, 2)
+     << "]";  // padding longer than the insertion's own buffer, before the digits
+}
+
+TEST(FixedFieldStreamState, WritesInOrderThroughAPutAreaOfAnySize) {
+  std::ostringstream expected;
+  write_mixed(expected);
+  for (std::size_t size = 1; size <= 100; ++size) {
+    window_buffer buffer(size);
+    std::ostream os(&buffer);
+    write_mixed(os);
+    EXPECT_TRUE(os.good()) << size;
+    EXPECT_EQ(buffer.text(), expected.str()) << size;
+  }
 }
 
 }  // namespace

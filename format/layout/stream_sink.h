@@ -6,12 +6,36 @@
 
 #include <cstddef>
 #include <ios>
+#include <limits>
 #include <streambuf>
 #include <string_view>
 #include <type_traits>
 
 namespace fixfmt {
 namespace detail {
+
+// The free part of a stream buffer's put area, read and advanced from outside it. A stream
+// buffer's own sputc stores at pptr() and advances it while pptr() < epptr(); writing a run of
+// characters there and advancing past it is the same as that many calls of sputc, without the
+// virtual xsputn and the copy. pptr, epptr and pbump are protected: a pointer to each, formed
+// through this class derived from the buffer, is a pointer to the base's member and applies to
+// any stream buffer.
+template <class CharT, class Traits>
+struct put_area : std::basic_streambuf<CharT, Traits> {
+  using buffer = std::basic_streambuf<CharT, Traits>;
+
+  // The room left in `b`'s put area (none when it has none).
+  static std::ptrdiff_t room(buffer* b) noexcept {
+    return (b->*&put_area::epptr)() - (b->*&put_area::pptr)();
+  }
+  // Hands out the next `count` characters of the put area (count at most room(b), and at most
+  // INT_MAX) and advances past them.
+  static CharT* take(buffer* b, int count) noexcept {
+    CharT* const next = (b->*&put_area::pptr)();
+    (b->*&put_area::pbump)(count);
+    return next;
+  }
+};
 
 // Collects characters and hands them to a stream buffer in large writes. After the first short
 // write it drops everything, as a failed stream's own insertions do. Nothing is written until
@@ -73,10 +97,15 @@ class stream_sink {
     }
   }
 
-  // The next `count` characters of the buffer, for the caller to fill (a stream of char, and no
-  // more than the buffer holds), else null.
+  // The next `count` characters of the output, for the caller to fill (a stream of char), else
+  // null: straight in the stream buffer's put area when nothing is held here (so that the order
+  // stays) and it has the room, else in this buffer, when it holds that many.
   char* claim(long long count) {
     if constexpr (std::is_same_v<CharT, char>) {
+      if (size_ == 0 && count > 0 && count <= std::numeric_limits<int>::max() && !failed_ &&
+          count <= put_area<CharT, Traits>::room(buffer_)) {
+        return put_area<CharT, Traits>::take(buffer_, static_cast<int>(count));
+      }
       if (count >= 0 && count <= static_cast<long long>(capacity)) {
         if (static_cast<long long>(capacity - size_) < count) {
           flush();
