@@ -2,6 +2,7 @@
 #ifndef FIXFMT_FORMAT_LAYOUT_STREAM_SINK_H
 #define FIXFMT_FORMAT_LAYOUT_STREAM_SINK_H
 
+#include "../detail/inline.h"
 #include "range_sink.h"
 
 #include <cstddef>
@@ -99,21 +100,15 @@ class stream_sink {
 
   // The next `count` characters of the output, for the caller to fill (a stream of char), else
   // null: straight in the stream buffer's put area when nothing is held here (so that the order
-  // stays) and it has the room, else in this buffer, when it holds that many.
-  char* claim(long long count) {
+  // stays) and it has the room, else in this buffer, when it holds that many. The first is
+  // merged into the caller; the second, which may write to the stream buffer, is not.
+  FIXFMT_INLINE char* claim(long long count) {
     if constexpr (std::is_same_v<CharT, char>) {
       if (size_ == 0 && count > 0 && count <= std::numeric_limits<int>::max() && !failed_ &&
           count <= put_area<CharT, Traits>::room(buffer_)) {
         return put_area<CharT, Traits>::take(buffer_, static_cast<int>(count));
       }
-      if (count >= 0 && count <= static_cast<long long>(capacity)) {
-        if (static_cast<long long>(capacity - size_) < count) {
-          flush();
-        }
-        char* const claimed = data_ + size_;
-        size_ += static_cast<std::size_t>(count);
-        return claimed;
-      }
+      return claim_held(count);
     }
     return nullptr;
   }
@@ -137,6 +132,18 @@ class stream_sink {
   }
 
  private:
+  FIXFMT_NOINLINE char* claim_held(long long count) {
+    if (count < 0 || count > static_cast<long long>(capacity)) {
+      return nullptr;
+    }
+    if (static_cast<long long>(capacity - size_) < count) {
+      flush();
+    }
+    char* const claimed = data_ + size_;
+    size_ += static_cast<std::size_t>(count);
+    return claimed;
+  }
+
   std::basic_streambuf<CharT, Traits>* buffer_;
   CharT data_[capacity];
   std::size_t size_ = 0;
