@@ -355,11 +355,11 @@ FIXFMT_INLINE bool one_block_decimal::round(const word_parts& parts, int decimal
   // rest's top bit (half or more), the shortest way from the multiply to the digits. With no
   // decimals the block is 0, and one unit of it is 10^0: the carry below then moves it into the
   // integer part.
-  const bool odd = ((decimals > 0 ? scaled.high : integer_) & 1) != 0;
-  const std::uint64_t up =
-      rule == rounding::half_up
-          ? scaled.low >> 63
-          : (scaled.low != 0 && rounds_up(rule, negative_, dropped_of(scaled.low, 0), odd) ? 1 : 0);
+  std::uint64_t up = scaled.low >> 63;
+  if (rule != rounding::half_up) {
+    const bool odd = ((decimals > 0 ? scaled.high : integer_) & 1) != 0;
+    up = scaled.low != 0 && rounds_up(rule, negative_, dropped_of(scaled.low, 0), odd) ? 1 : 0;
+  }
   block_ = scaled.high + up;
   if (block_ == powers_of_ten[decimals]) {
     // The carry into the integer part, which has room for it: the value lies below 2^63.
