@@ -102,6 +102,14 @@ TEST(WordDecimal, MatchesTheReferenceAtTheEdgesOfTheShortPath) {
       values.push_back(std::ldexp(top + 2, -lowest) + 3);
     }
   }
+  // Fractions of one word next to 1, at more decimals than a block: runs of nines across the
+  // eight-digit steps, up to the longest fraction, 1 - 2^-64, which no rule carries into the
+  // integer part there.
+  for (int lowest = 20; lowest <= std::min(64, std::numeric_limits<long double>::digits);
+       ++lowest) {
+    values.push_back(1 - std::ldexp(1.0L, -lowest));
+    values.push_back(7 - std::ldexp(1.0L, -lowest + 2));
+  }
   // Ties at each edge count of decimals: k + 1/2 units of the last decimal, where exact.
   for (const int d : {0, 18, 19, 20, 37, 38}) {
     values.push_back(std::ldexp(1.0L, -d - 1));          // 5 * 10^-(d+1) * ... in binary

@@ -6,6 +6,7 @@
 #include "../rounding"
 #include "binary_parts.h"
 #include "decimal_digits.h"
+#include "fraction_decimal.h"
 #include "rounding.h"
 #include "whole_decimal.h"
 #include "word_decimal.h"
@@ -210,7 +211,8 @@ FIXFMT_INLINE bool use_short_paths(const word_parts& word, int decimals, roundin
     zero_decimal zero(word.negative, decimals);
     use(zero);
     return true;
-  } else if (word_decimal quick; quick.round(word, decimals, rule, source)) {
+  } else if (word_decimal quick; !fraction_decimal::takes(word, decimals) &&
+                                 quick.round(word, decimals, rule, source)) {
     use(quick);
     return true;
   }
@@ -237,6 +239,11 @@ FIXFMT_NOINLINE void use_exact_digits(const binary_parts& parts, int decimals, r
                                       Use& use) {
   word_parts word{};
   const bool in_word = word_parts_of(parts, word);  // then the short paths have tried it
+  if (in_word && fraction_decimal::takes(word, decimals)) {
+    fraction_decimal fraction(word, decimals, rule);
+    use(fraction);
+    return;
+  }
   if (whole_decimal whole; in_word && whole.assign(word, decimals)) {
     use(whole);
     return;
@@ -311,7 +318,9 @@ FIXFMT_INLINE void use_long_digits(const long double& value, int decimals, round
 // or more) from `source`: a one_block_decimal for the commonest values (a fraction of one word,
 // at most one block of decimals, rounded in one multiply), a zero_decimal for another value that
 // is zero there (the direct answer), a word_decimal, a few words on the stack, when the value
-// fits one, a whole_decimal for a larger whole number, else a fixed_decimal. Each offers
+// fits one, a fraction_decimal for a fraction of one word at more decimals than a block (from
+// the slower paths, so that its code stays out of the caller), a whole_decimal for a larger whole
+// number, else a fixed_decimal. Each offers
 // negative(), decimals(), integer_size() and the digits. Each path is tried once: what one has
 // refused, the next does not try again.
 //

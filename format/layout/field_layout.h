@@ -5,6 +5,7 @@
 
 #include "../detail/inline.h"
 #include "../engine/fixed_decimal.h"
+#include "../engine/fraction_decimal.h"
 #include "../engine/whole_decimal.h"
 #include "../engine/word_decimal.h"
 #include "../engine/zero_decimal.h"
@@ -62,8 +63,8 @@ struct field_style {
 // max_direct) into the sink's own memory where it can; and it says failed() once it has dropped
 // anything. The layout checks a sink for these.
 static_assert(word_decimal::block_digits <= max_direct &&
-                  word_decimal::max_integer_digits <= max_direct,
-              "a word's digits go to a sink in one put_direct");
+                  word_decimal::max_integer_digits <= max_direct && 64 <= max_direct,
+              "a word's digits, or a word of fraction's, go to a sink in one put_direct");
 
 using ascii_writer = void (*)(char*);
 
@@ -140,6 +141,20 @@ template <class Sink, class CharT>
 FIXFMT_INLINE void put_decimals(Sink& sink, const one_block_decimal& number, CharT) {
   sink.put_direct(static_cast<std::size_t>(number.decimals()),
                   [&number](char* out) { number.put_block(out); });
+}
+
+template <class Sink, class CharT>
+FIXFMT_INLINE void put_integer(Sink& sink, const fraction_decimal& number,
+                               const field_style<CharT>& style) {
+  put_word_integer(sink, number, style);
+}
+
+// The decimals worked out from the fraction straight into the sink, then the zeros past them.
+template <class Sink, class CharT>
+FIXFMT_INLINE void put_decimals(Sink& sink, const fraction_decimal& number, CharT) {
+  sink.put_direct(static_cast<std::size_t>(number.digit_count_of_decimals()),
+                  [&number](char* out) { number.put_decimals(out); });
+  sink.put_repeated(CharT('0'), number.trailing_zeros());
 }
 
 // A zero's one digit, which no locale groups, and its decimals, all zeros.
@@ -334,7 +349,8 @@ FIXFMT_INLINE void put_field(Sink& sink, Number& number, const field_style<CharT
   pad.put_end(sink);
 }
 
-// Writes `number` (a zero_decimal, word_decimal, whole_decimal, fixed_decimal or spelled_number):
+// Writes `number` (a zero_decimal, word_decimal, fraction_decimal, whole_decimal, fixed_decimal or
+// spelled_number):
 // the one layout of every field. The sign and the integer part (with the point, when showpoint asks
 // for one and there are no decimals) are padded to `width`; the sign is the number's, or the
 // style's for a number that is not negative. A sink of char that can hand out the whole field's

@@ -1,0 +1,41 @@
+#include <format/engine/fraction_decimal.h>
+
+#include <format/engine/rounding.h>
+#include <format/engine/wide_multiply.h>
+
+namespace fixfmt {
+namespace detail {
+
+void fraction_decimal::put_integer(char* out) const noexcept {
+  put_digits(out, integer_size_, integer_);
+}
+
+// Eight decimals a multiply: f * 10^8 has the next eight above the point (below 10^8, since
+// f < 2^64) and the new fraction below it. The last multiply takes the 0 to 7 that are left.
+void fraction_decimal::put_decimals(char* out) const noexcept {
+  constexpr std::uint64_t eight_digits = 100000000;
+  std::uint64_t fraction = fraction_;
+  int left = digits_;
+  char* next = out;
+  for (; left >= 8; left -= 8, next += 8) {
+    const wide_product scaled = multiply(fraction, eight_digits);
+    put_eight_digits(next, static_cast<std::uint32_t>(scaled.high));
+    fraction = scaled.low;
+  }
+  if (left > 0) {
+    const wide_product scaled = multiply(fraction, powers_of_ten[left]);
+    put_digits(next, left, scaled.high);
+    fraction = scaled.low;
+  }
+  // What is left, fraction / 2^64 of one unit of the last decimal, is not zero only when
+  // decimals were dropped (digits_ == decimals_).
+  if (fraction != 0) {
+    const bool odd = ((out[digits_ - 1] - '0') & 1) != 0;
+    if (rounds_up(rule_, negative_, dropped_of(fraction, 0), odd)) {
+      add_one_to_digits(out, digits_);  // never carries out (see the class comment)
+    }
+  }
+}
+
+}  // namespace detail
+}  // namespace fixfmt
