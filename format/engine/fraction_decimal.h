@@ -15,8 +15,8 @@ namespace fixfmt {
 namespace detail {
 
 // significand * 2^scale with -64 <= scale < 0, at decimals > word_decimals: the integer part
-// (below 2^63) and the fraction f / 2^64 are a word each. The fraction's exact expansion has
-// exactly -scale decimals (it is k / 2^-scale), so at most 64 digits are worked out, then zeros.
+// (below 2^63) and the fraction f / 2^64 are a word each. The fraction's exact expansion ends
+// within -scale decimals (it is k / 2^-scale), so at most 64 digits are worked out, then zeros.
 //
 // No rounding carries into the integer part: that would need the first `decimals` digits to be
 // all nines, that is f / 2^64 >= 1 - 10^-decimals, while f / 2^64 <= 1 - 2^-64 < 1 - 10^-20 and
