@@ -55,24 +55,49 @@ class counting_buffer : public std::streambuf {
 };
 
 // Takes the first `room` characters it is given, then refuses the rest: a sink that takes no more.
+// With an `area`, they pass through a put area of that many characters first, which is emptied
+// into the text when it is full or synced.
 class bounded_buffer : public std::streambuf {
  public:
-  explicit bounded_buffer(std::size_t room) : room_(room) {}
+  explicit bounded_buffer(std::size_t room, std::size_t area = 0) : room_(room), area_(area) {
+    setp(area_.data(), area_.data() + area_.size());
+  }
   std::string text;
 
  protected:
   std::streamsize xsputn(const char* s, std::streamsize n) override {
-    const std::size_t take = std::min(static_cast<std::size_t>(n), room_ - text.size());
-    text.append(s, take);
-    return static_cast<std::streamsize>(take);
+    if (!area_.empty()) {
+      return std::streambuf::xsputn(s, n);  // into the put area, through overflow
+    }
+    return take(s, n);
   }
   int_type overflow(int_type c) override {
+    if (!empty_area()) {
+      return traits_type::eof();
+    }
+    if (traits_type::eq_int_type(c, traits_type::eof())) {
+      return traits_type::not_eof(c);
+    }
     const char ch = traits_type::to_char_type(c);
-    return xsputn(&ch, 1) == 1 ? traits_type::not_eof(c) : traits_type::eof();
+    return take(&ch, 1) == 1 ? traits_type::not_eof(c) : traits_type::eof();
   }
+  int sync() override { return empty_area() ? 0 : -1; }
 
  private:
+  std::streamsize take(const char* s, std::streamsize n) {
+    const std::size_t taken = std::min(static_cast<std::size_t>(n), room_ - text.size());
+    text.append(s, taken);
+    return static_cast<std::streamsize>(taken);
+  }
+  bool empty_area() {
+    const std::streamsize held = pptr() - pbase();
+    const bool taken = held == 0 || take(pbase(), held) == held;
+    setp(area_.data(), area_.data() + area_.size());
+    return taken;
+  }
+
   std::size_t room_;
+  std::vector<char> area_;
 };
 
 // A record whose members were set by hand, as they are public.
@@ -105,9 +130,10 @@ long long fewest_characters(const fixed_field& field, long long width) {
 }
 
 // Every stream width, int_width and count of decimals at the ends of their types, with finite and
-// non-finite values and each adjustment, into a stream buffer with little room: the exact text
-// when it fits, else a stream marked bad; never a write past the field or undefined behaviour
-// (the sanitizer builds run this).
+// non-finite values and each adjustment, into a stream buffer with little room, with no put area
+// and with a small one (which the insertion writes into directly where the field fits): the exact
+// text when it fits, else a stream marked bad; never a write past the field or undefined
+// behaviour (the sanitizer builds run this).
 TEST(FixedFieldExtremes, EveryWidthNearTheLimitsGivesTheTextOrABadStream) {
   constexpr long long stream_widths[] = {std::numeric_limits<std::streamsize>::max(),
                                          std::numeric_limits<std::streamsize>::max() - 1,
@@ -140,23 +166,28 @@ TEST(FixedFieldExtremes, EveryWidthNearTheLimitsGivesTheTextOrABadStream) {
       for (const int int_width : members) {
         for (const long double value : values) {
           for (const std::ios_base::fmtflags adjust : adjustments) {
-            const fixed_field field = record_with(value, decimals, int_width);
-            bounded_buffer buffer(room);
-            std::ostream os(&buffer);
-            os.setf(adjust, std::ios_base::adjustfield);
-            os.width(static_cast<std::streamsize>(width));
-            os << field;
-            ASSERT_LE(buffer.text.size(), room);
-            const long long fewest = fewest_characters(field, width);
-            if (fewest > static_cast<long long>(room)) {
-              ASSERT_TRUE(os.bad()) << width << " " << decimals << " " << int_width;
-            } else if (width <= 1000 && decimals <= 1000 && int_width <= 1000) {
-              ASSERT_TRUE(os.good()) << width << " " << decimals << " " << int_width;
-              const std::string expected = written(field, [&](std::ostream& reference) {
-                reference.setf(adjust, std::ios_base::adjustfield);
-                reference.width(static_cast<std::streamsize>(width));
-              });
-              ASSERT_EQ(buffer.text, expected) << width << " " << decimals << " " << int_width;
+            for (const std::size_t area : {0, 64}) {
+              const fixed_field field = record_with(value, decimals, int_width);
+              bounded_buffer buffer(room, area);
+              std::ostream os(&buffer);
+              os.setf(adjust, std::ios_base::adjustfield);
+              os.width(static_cast<std::streamsize>(width));
+              os << field;
+              if (!os.bad() && buffer.pubsync() != 0) {
+                os.setstate(std::ios_base::badbit);  // what the area held did not fit
+              }
+              ASSERT_LE(buffer.text.size(), room);
+              const long long fewest = fewest_characters(field, width);
+              if (fewest > static_cast<long long>(room)) {
+                ASSERT_TRUE(os.bad()) << width << " " << decimals << " " << int_width;
+              } else if (width <= 1000 && decimals <= 1000 && int_width <= 1000) {
+                ASSERT_TRUE(os.good()) << width << " " << decimals << " " << int_width;
+                const std::string expected = written(field, [&](std::ostream& reference) {
+                  reference.setf(adjust, std::ios_base::adjustfield);
+                  reference.width(static_cast<std::streamsize>(width));
+                });
+                ASSERT_EQ(buffer.text, expected) << width << " " << decimals << " " << int_width;
+              }
             }
           }
         }
