@@ -6,7 +6,7 @@
 namespace fixfmt {
 namespace detail {
 
-void fraction_decimal::put_integer(char* out) const noexcept {
+void fraction_decimal::put_integer_digits(char* out) const noexcept {
   put_digits(out, integer_size_, integer_);
 }
 
@@ -28,12 +28,14 @@ void fraction_decimal::put_decimals(char* out) const noexcept {
     fraction = scaled.low;
   }
   // What is left, fraction / 2^64 of one unit of the last decimal, is not zero only when
-  // decimals were dropped (digits_ == decimals_).
-  if (fraction != 0) {
+  // decimals were dropped (digits_ == decimals_). Under half_up the decision is its top bit.
+  bool up = (fraction >> 63) != 0;
+  if (rule_ != rounding::half_up) {
     const bool odd = ((out[digits_ - 1] - '0') & 1) != 0;
-    if (rounds_up(rule_, negative_, dropped_of(fraction, 0), odd)) {
-      add_one_to_digits(out, digits_);  // never carries out (see the class comment)
-    }
+    up = fraction != 0 && rounds_up(rule_, negative_, dropped_of(fraction, 0), odd);
+  }
+  if (up) {
+    add_one_to_digits(out, digits_);  // never carries out (see the class comment)
   }
 }
 

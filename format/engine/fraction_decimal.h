@@ -42,10 +42,16 @@ class fraction_decimal {
   int decimals() const noexcept { return decimals_; }
   int integer_size() const noexcept { return integer_size_; }
 
-  // The integer digits, integer_size() of them. Compiled in the library, as put_decimals: this
-  // path is taken from the slower ones, and its code merged into a front would change the
-  // compiler's merging of the common paths there.
-  FIXFMT_API void put_integer(char* out) const noexcept;
+  // The integer digits, integer_size() of them: one digit here (the commonest case, a fraction
+  // below 10), more in the library, as put_decimals. This path is taken from the slower ones, and
+  // its code merged into a front would change the compiler's merging of the common paths there.
+  void put_integer(char* out) const noexcept {
+    if (integer_ < 10) {
+      *out = static_cast<char>('0' + integer_);
+      return;
+    }
+    put_integer_digits(out);
+  }
 
   // The decimals worked out (at most 64), and the zeros after them.
   int digit_count_of_decimals() const noexcept { return digits_; }
@@ -55,6 +61,8 @@ class fraction_decimal {
   FIXFMT_API void put_decimals(char* out) const noexcept;
 
  private:
+  FIXFMT_API void put_integer_digits(char* out) const noexcept;
+
   std::uint64_t integer_;
   std::uint64_t fraction_;
   int decimals_;
