@@ -81,9 +81,13 @@ inline int shortest_window_exponent(const word_parts& parts, digits_from source)
 // most 2^(-1 - ceil(10 * decimals / 3)) < 10^-decimals / 2 (10/3 > log2(10)). The shortest
 // decimal of such a value lies below that power of two too, so that this holds as written. Zero
 // is not taken here.
+//
+// With c = ceil(10 * decimals / 3) = floor((10 * decimals + 2) / 3), top <= -1 - c is
+// c < -top, that is 10 * decimals + 2 < -3 * top: no division. Both sides are far inside a long
+// long (decimals below 2^31, top above -2^15).
 inline bool too_small_to_show(const word_parts& parts, int decimals) noexcept {
   const long long top = static_cast<long long>(parts.scale) + bit_length(parts.significand);
-  return parts.significand != 0 && parts.scale < 0 && top <= -1 - (10LL * decimals + 2) / 3;
+  return parts.significand != 0 && parts.scale < 0 && 10LL * decimals + 2 + 3 * top < 0;
 }
 
 // A non-zero rest past the last decimal, (high, low) / 2^128 of one unit of it, against one half.

@@ -110,13 +110,26 @@ void put_integer(Sink& sink, const fixed_decimal& number, const field_style<Char
   put_integer_digits(sink, number.integer_digits(), style);
 }
 
+// What put_direct hands the sink's memory to on the short paths: function objects whose call is
+// merged like the rest of the layout, where a lambda's would be left to the compiler's budget.
+template <class Number>
+struct integer_writer {
+  const Number& number;
+  FIXFMT_INLINE void operator()(char* out) const { number.put_integer(out); }
+};
+
+struct block_writer {
+  const one_block_decimal& number;
+  FIXFMT_INLINE void operator()(char* out) const { number.put_block(out); }
+};
+
 // The integer digits of a number that writes them from words (put_integer(out)).
 template <class Sink, class Number, class CharT>
 FIXFMT_INLINE void put_word_integer(Sink& sink, const Number& number,
                                     const field_style<CharT>& style) {
   const auto size = static_cast<std::size_t>(number.integer_size());
   if (style.grouping == nullptr) {
-    sink.put_direct(size, [&number](char* out) { number.put_integer(out); });
+    sink.put_direct(size, integer_writer<Number>{number});
     return;
   }
   char text[word_decimal::max_integer_digits];
@@ -139,8 +152,7 @@ FIXFMT_INLINE void put_integer(Sink& sink, const one_block_decimal& number,
 // The one block of decimals straight into the sink (put_decimals is called for decimals only).
 template <class Sink, class CharT>
 FIXFMT_INLINE void put_decimals(Sink& sink, const one_block_decimal& number, CharT) {
-  sink.put_direct(static_cast<std::size_t>(number.decimals()),
-                  [&number](char* out) { number.put_block(out); });
+  sink.put_direct(static_cast<std::size_t>(number.decimals()), block_writer{number});
 }
 
 template <class Sink, class CharT>
