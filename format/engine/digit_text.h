@@ -2,6 +2,7 @@
 #ifndef FIXFMT_FORMAT_ENGINE_DIGIT_TEXT_H
 #define FIXFMT_FORMAT_ENGINE_DIGIT_TEXT_H
 
+#include "../detail/inline.h"
 #include "rounding.h"
 
 #include <cstddef>
@@ -50,7 +51,7 @@ inline constexpr char digit_pairs[] =
 //     last pair, whose fraction is a multiple of 1/100 (at most 0.99): still no carry. Rounding
 //     2^57 / 10^6 up, not down, keeps the error above zero, so that a fraction that should be
 //     exactly k / 100 is never read a hair below it.
-inline void put_eight_digits(char* out, std::uint32_t value) noexcept {
+FIXFMT_INLINE void put_eight_digits(char* out, std::uint32_t value) noexcept {
   constexpr std::uint64_t scale = 144115188076u;  // 2^57 / 10^6, rounded up
   constexpr std::uint64_t fraction = (std::uint64_t{1} << 57) - 1;
   std::uint64_t y = value * scale;
@@ -77,8 +78,10 @@ inline void put_block_digits(char* out, std::uint64_t value) noexcept {
 }
 
 // Writes `count` digits of `value` (below 10^count) to `out`, with leading zeros: eight at a time
-// from the right, then the rest two at a time.
-inline void put_digits(char* out, int count, std::uint64_t value) noexcept {
+// from the right, then the rest two at a time. Merged into every caller, as put_eight_digits is:
+// left to the compiler's budget, a front's short path would call it out of line after small
+// changes elsewhere in that front.
+FIXFMT_INLINE void put_digits(char* out, int count, std::uint64_t value) noexcept {
   constexpr std::uint32_t eight_digits = 100000000;
   while (count >= 8) {
     count -= 8;

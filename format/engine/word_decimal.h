@@ -85,9 +85,14 @@ inline int shortest_window_exponent(const word_parts& parts, digits_from source)
 // With c = ceil(10 * decimals / 3) = floor((10 * decimals + 2) / 3), top <= -1 - c is
 // c < -top, that is 10 * decimals + 2 < -3 * top: no division. Both sides are far inside a long
 // long (decimals below 2^31, top above -2^15).
+// below_half_unit(top, decimals) is that bound alone, for |value| < 2^top.
+constexpr bool below_half_unit(long long top, int decimals) noexcept {
+  return 10LL * decimals + 2 + 3 * top < 0;
+}
+
 inline bool too_small_to_show(const word_parts& parts, int decimals) noexcept {
   const long long top = static_cast<long long>(parts.scale) + bit_length(parts.significand);
-  return parts.significand != 0 && parts.scale < 0 && 10LL * decimals + 2 + 3 * top < 0;
+  return parts.significand != 0 && parts.scale < 0 && below_half_unit(top, decimals);
 }
 
 // A non-zero rest past the last decimal, (high, low) / 2^128 of one unit of it, against one half.

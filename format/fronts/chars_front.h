@@ -5,11 +5,15 @@
 
 #include <format/detail/inline.h>
 #include <format/engine/fixed_decimal.h>
+#include <format/engine/word_decimal.h>
+#include <format/engine/zero_decimal.h>
 #include <format/layout/field_layout.h>
 #include <format/layout/non_finite_text.h>
 #include <format/layout/range_sink.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <system_error>
 #include <type_traits>
 
@@ -51,19 +55,12 @@ FIXFMT_NOINLINE std::to_chars_result non_finite_to_chars(char* first, char* last
   return finish(sink, last);
 }
 
-// Writes `value` (a long double, or a double read from its own bits) into [first, last), from
-// `source`: the exact value unless another is given.
+// A finite value into [first, last), which has room for its digit, point and decimals: the short
+// paths, else the slower ones.
 template <class Value>
-std::to_chars_result value_to_chars(char* first, char* last, value_ref<Value> value, int decimals,
-                                    rounding rule,
-                                    digits_from source = digits_from::exact) noexcept {
-  const value_kind kind = kind_of(value);
-  if (kind != value_kind::finite) {
-    return non_finite_to_chars<Value>(first, last, value, kind);
-  }
-  if (decimals >= 0 && decimals >= last - first) {
-    return {last, std::errc::value_too_large};  // no room for a digit, the point and decimals
-  }
+FIXFMT_INLINE std::to_chars_result finite_to_chars(char* first, char* last, value_ref<Value> value,
+                                                   int decimals, rounding rule,
+                                                   digits_from source) noexcept {
   range_sink sink(first, last);
   if (use_short_digits(value, decimal_places(decimals), rule, source, plain_number{sink})) {
     return finish(sink, last);
@@ -73,6 +70,83 @@ std::to_chars_result value_to_chars(char* first, char* last, value_ref<Value> va
   range_sink slow(first, last);
   use_long_digits(value, decimal_places(decimals), rule, source, plain_number{slow});
   return finish(slow, last);
+}
+
+inline bool no_room_for_decimals(const char* first, const char* last, int decimals) noexcept {
+  return decimals >= 0 && decimals >= last - first;  // a digit, the point and decimals
+}
+
+// An exact double's finite paths, out of line: its front then saves no register before it knows
+// which path a value takes.
+FIXFMT_NOINLINE inline std::to_chars_result finite_double_to_chars(char* first, char* last,
+                                                                   double value, int decimals,
+                                                                   rounding rule) noexcept {
+  if (no_room_for_decimals(first, last, decimals)) {
+    return {last, std::errc::value_too_large};
+  }
+  return finite_to_chars<double>(first, last, value, decimals, rule, digits_from::exact);
+}
+
+// Whether a double is not finite or lies below 2^-64 (an exponent field of at most 958), read
+// from the exponent field in one unsigned compare. Below 2^-64 a value is zero at up to 18
+// decimals under the rules that do not raise it (too_small_to_show): the commonest such values
+// take the direct answer without the finite paths' state.
+inline bool is_rare_double(double value) noexcept {
+  constexpr std::uint64_t lowest_common = 959;  // 2^-64's exponent field, 1023 - 64
+  const std::uint64_t exponent = bits_of(value) >> 52 & 0x7ff;
+  return exponent - lowest_common >= 0x7ff - lowest_common;
+}
+
+// An exact double that is_rare_double takes: an infinity or NaN, else zero where it is zero at
+// its decimals (as rounds_to_zero decides, from the exponent field alone), else the finite paths.
+FIXFMT_NOINLINE inline std::to_chars_result rare_double_to_chars(char* first, char* last,
+                                                                 double value, int decimals,
+                                                                 rounding rule) noexcept {
+  const std::uint64_t bits = bits_of(value);
+  const int exponent = static_cast<int>(bits >> 52 & 0x7ff);
+  if (exponent == 0x7ff) {
+    return non_finite_to_chars<double>(first, last, value, kind_of(value));
+  }
+  const bool negative = (bits >> 63) != 0;
+  const int places = decimal_places(decimals);
+  // |value| < 2^(exponent - 1022); a subnormal (exponent field 0) lies below 2^-1022.
+  const bool zero = (bits << 1) == 0 ||
+                    (below_half_unit(std::max(exponent, 1) - 1022, places) &&
+                     !rounds_up(rule_or_default(rule), negative, dropped_part::below_half, false));
+  if (!zero) {
+    return finite_double_to_chars(first, last, value, decimals, rule);
+  }
+  if (no_room_for_decimals(first, last, decimals)) {
+    return {last, std::errc::value_too_large};
+  }
+  range_sink sink(first, last);
+  zero_decimal number(negative, places);
+  plain_number{sink}(number);
+  return finish(sink, last);
+}
+
+// Writes a double, rounded from its exact value, into [first, last).
+inline std::to_chars_result exact_double_to_chars(char* first, char* last, double value,
+                                                  int decimals, rounding rule) noexcept {
+  if (is_rare_double(value)) {
+    return rare_double_to_chars(first, last, value, decimals, rule);
+  }
+  return finite_double_to_chars(first, last, value, decimals, rule);
+}
+
+// Writes `value` (a long double, or a double read from its own bits) into [first, last), from
+// `source`, in one function.
+template <class Value>
+std::to_chars_result value_to_chars(char* first, char* last, value_ref<Value> value, int decimals,
+                                    rounding rule, digits_from source) noexcept {
+  const value_kind kind = kind_of(value);
+  if (kind != value_kind::finite) {
+    return non_finite_to_chars<Value>(first, last, value, kind);
+  }
+  if (no_room_for_decimals(first, last, decimals)) {
+    return {last, std::errc::value_too_large};
+  }
+  return finite_to_chars<Value>(first, last, value, decimals, rule, source);
 }
 
 }  // namespace detail

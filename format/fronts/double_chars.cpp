@@ -40,12 +40,12 @@ double widened(float value) noexcept {
 
 std::to_chars_result to_chars(char* first, char* last, double value, int decimals,
                               rounding rule) noexcept {
-  return detail::value_to_chars<double>(first, last, value, decimals, rule);
+  return detail::exact_double_to_chars(first, last, value, decimals, rule);
 }
 
 std::to_chars_result to_chars(char* first, char* last, float value, int decimals,
                               rounding rule) noexcept {
-  return detail::value_to_chars<double>(first, last, widened(value), decimals, rule);
+  return detail::exact_double_to_chars(first, last, widened(value), decimals, rule);
 }
 
 }  // namespace fixfmt

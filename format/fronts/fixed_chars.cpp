@@ -15,7 +15,8 @@ namespace fixfmt {
 
 std::to_chars_result to_chars(char* first, char* last, long double value, int decimals,
                               rounding rule) noexcept {
-  return detail::value_to_chars<long double>(first, last, value, decimals, rule);
+  return detail::value_to_chars<long double>(first, last, value, decimals, rule,
+                                             digits_from::exact);
 }
 
 std::to_chars_result to_chars(char* first, char* last, const fixed_field& field) noexcept {

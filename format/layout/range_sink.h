@@ -29,13 +29,21 @@ constexpr long long add_counts(long long a, long long b) noexcept {
   return b > max_count - a ? max_count : a + b;
 }
 
-// Writes `count` copies of `c` at `out`: a run of up to sixteen (a field's padding, most often) in
-// two overlapping stores, or a few, a longer one by memset.
+// Writes `count` copies of `c` at `out`: a run of up to 32 (a field's padding, or the decimals of
+// a value too small to show, most often) in overlapping stores from both ends, or a few, a longer
+// one by memset.
 inline void fill_chars(char* out, char c, std::size_t count) noexcept {
+  const std::uint64_t run = 0x0101010101010101u * static_cast<unsigned char>(c);
   if (count > 16) {
-    std::memset(out, c, count);
+    if (count > 32) {
+      std::memset(out, c, count);
+      return;
+    }
+    std::memcpy(out, &run, 8);  // 17 to 32: two words from each end
+    std::memcpy(out + 8, &run, 8);
+    std::memcpy(out + count - 16, &run, 8);
+    std::memcpy(out + count - 8, &run, 8);
   } else if (count >= 4) {
-    const std::uint64_t run = 0x0101010101010101u * static_cast<unsigned char>(c);
     if (count >= 8) {
       std::memcpy(out, &run, 8);
       std::memcpy(out + count - 8, &run, 8);
@@ -147,7 +155,7 @@ class claimed_sink {
   void skip(std::size_t count) noexcept { next_ += count; }
 
   void put(char c) noexcept { *next_++ = c; }
-  void put_repeated(char c, long long count) noexcept {
+  FIXFMT_INLINE void put_repeated(char c, long long count) noexcept {
     if (count > 0) {
       fill_chars(next_, c, static_cast<std::size_t>(count));
       next_ += count;
