@@ -78,10 +78,10 @@ inline void put_block_digits(char* out, std::uint64_t value) noexcept {
 }
 
 // Writes `count` digits of `value` (below 10^count) to `out`, with leading zeros: eight at a time
-// from the right, then the rest two at a time. Merged into every caller, as put_eight_digits is:
-// left to the compiler's budget, a front's short path would call it out of line after small
-// changes elsewhere in that front.
-FIXFMT_INLINE void put_digits(char* out, int count, std::uint64_t value) noexcept {
+// from the right, then the rest two at a time. Merged into its caller: the commonest path's
+// digits (one_block_decimal's), which the compiler's budget would call out of line after small
+// changes elsewhere in a front. put_digits leaves it to the budget.
+FIXFMT_INLINE void put_digits_merged(char* out, int count, std::uint64_t value) noexcept {
   constexpr std::uint32_t eight_digits = 100000000;
   while (count >= 8) {
     count -= 8;
@@ -96,6 +96,10 @@ FIXFMT_INLINE void put_digits(char* out, int count, std::uint64_t value) noexcep
   if (count == 1) {
     out[0] = static_cast<char>('0' + rest);
   }
+}
+
+inline void put_digits(char* out, int count, std::uint64_t value) noexcept {
+  put_digits_merged(out, count, value);
 }
 
 // Adds one unit of the last of `count` decimal digits: its trailing nines become zeros, and the

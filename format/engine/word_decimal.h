@@ -159,9 +159,11 @@ class one_block_decimal {
   std::uint64_t block() const noexcept { return block_; }  // the decimals, as a number
 
   FIXFMT_INLINE void put_integer(char* out) const noexcept {
-    put_digits(out, integer_size_, integer_);
+    put_digits_merged(out, integer_size_, integer_);
   }
-  FIXFMT_INLINE void put_block(char* out) const noexcept { put_digits(out, decimals_, block_); }
+  FIXFMT_INLINE void put_block(char* out) const noexcept {
+    put_digits_merged(out, decimals_, block_);
+  }
 
  private:
   std::uint64_t integer_ = 0;
