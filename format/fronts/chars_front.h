@@ -11,7 +11,6 @@
 #include <format/layout/non_finite_text.h>
 #include <format/layout/range_sink.h>
 
-#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <system_error>
@@ -109,9 +108,9 @@ FIXFMT_NOINLINE inline std::to_chars_result rare_double_to_chars(char* first, ch
   }
   const bool negative = (bits >> 63) != 0;
   const int places = decimal_places(decimals);
-  // |value| < 2^(exponent - 1022); a subnormal (exponent field 0) lies below 2^-1022.
+  // |value| < 2^(exponent - 1022): a subnormal's exponent field, 0, gives its bound, 2^-1022.
   const bool zero = (bits << 1) == 0 ||
-                    (below_half_unit(std::max(exponent, 1) - 1022, places) &&
+                    (below_half_unit(exponent - 1022, places) &&
                      !rounds_up(rule_or_default(rule), negative, dropped_part::below_half, false));
   if (!zero) {
     return finite_double_to_chars(first, last, value, decimals, rule);
