@@ -3,6 +3,7 @@
 // across block edges, and values too small to show; every rule, through the double and the long
 // double forms of to_chars, against the exact reference.
 #include <format/engine/digit_text.h>
+#include <format/engine/whole_decimal.h>
 #include <format/engine/wide_multiply.h>
 #include <format/fixed_field>
 
@@ -367,5 +368,93 @@ TEST(WideMultiply, DividesTwoWordsByTenToThe19) {
     }
   }
 }
+
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef unsigned __int128 u128;
+__extension__ typedef __int128 s128;
+
+// significand * 2^scale in decimal, by doubling a number held in base 10^9.
+std::string doubled_decimal(std::uint64_t significand, int scale) {
+  std::vector<std::uint32_t> limbs = {
+      static_cast<std::uint32_t>(significand % 1000000000u),
+      static_cast<std::uint32_t>(significand / 1000000000u % 1000000000u),
+      static_cast<std::uint32_t>(significand / 1000000000000000000u)};
+  for (int i = 0; i < scale; ++i) {
+    std::uint32_t carry = 0;
+    for (std::uint32_t& limb : limbs) {
+      const std::uint32_t twice = limb * 2 + carry;
+      carry = twice >= 1000000000u ? 1 : 0;
+      limb = twice - carry * 1000000000u;
+    }
+    if (carry != 0) {
+      limbs.push_back(carry);
+    }
+  }
+  while (limbs.size() > 1 && limbs.back() == 0) {
+    limbs.pop_back();
+  }
+  std::string text = std::to_string(limbs.back());
+  for (std::size_t i = limbs.size() - 1; i-- > 0;) {
+    const std::string limb = std::to_string(limbs[i]);
+    text += std::string(9 - limb.size(), '0') + limb;
+  }
+  return text;
+}
+
+// The blocks, the top first, as decimal text.
+std::string blocks_text(const std::uint64_t* blocks, int count) {
+  std::string text = std::to_string(blocks[count - 1]);
+  for (int i = count - 1; i-- > 0;) {
+    const std::string block = std::to_string(blocks[i]);
+    text += std::string(19 - block.size(), '0') + block;
+  }
+  return text;
+}
+
+// Whole numbers whose second block from the bottom is all zeros: there the carry from the lowest
+// block meets the next block's remainder exactly at 10^19, the edge of the carry's compare. Such a
+// number m * 2^scale leaves a remainder below 10^19 by 10^38, which a random m hits with odds of
+// 10^-19; the remainders of the extended Euclidean algorithm on (10^38, 2^scale mod 10^38) find
+// them: each step's r = t * 2^scale mod 10^38, and the m sought is a t in (0, 2^64) with r < 10^19.
+TEST(WholeNumberBlocks, AreExactAcrossABlockOfZeros) {
+  constexpr u128 ten_to_19 = 10000000000000000000u;
+  constexpr u128 modulus = ten_to_19 * ten_to_19;
+  constexpr s128 word_end = s128{1} << 64;
+  int one_product = 0;  // m * 2^(scale % 64) below 2^62 * 10^19: one product of the table's
+  int two_products = 0;
+  u128 power = 1;  // 2^scale mod 10^38
+  for (int scale = 1; scale < 1024; ++scale) {
+    power = power * 2 % modulus;
+    if (scale < 64) {
+      continue;  // below 2^64 the number is split directly, with no carry between blocks
+    }
+    s128 r_before = static_cast<s128>(modulus), r = static_cast<s128>(power);
+    s128 t_before = 0, t = 1;
+    while (r != 0 && t < word_end && -t < word_end) {
+      if (t > 0 && static_cast<u128>(r) < ten_to_19) {
+        const auto m = static_cast<std::uint64_t>(t);
+        std::uint64_t blocks[fixfmt::detail::whole_number_blocks] = {};
+        const int count = fixfmt::detail::whole_number_to_blocks(m, scale, blocks);
+        ASSERT_GE(count, 3) << m << " * 2^" << scale;
+        EXPECT_EQ(blocks[1], 0u) << m << " * 2^" << scale;
+        ASSERT_EQ(blocks_text(blocks, count), doubled_decimal(m, scale)) << m << " * 2^" << scale;
+        const u128 shifted = static_cast<u128>(m) << (scale % 64);
+        (shifted / ten_to_19 < (u128{1} << 62) ? one_product : two_products) += 1;
+      }
+      const s128 step = r_before / r;
+      const s128 r_next = r_before - step * r;
+      const s128 t_next = t_before - step * t;
+      r_before = r;
+      r = r_next;
+      t_before = t;
+      t = t_next;
+    }
+  }
+  // Numbers of both forms were found (the search is fixed: 10 of the second form, the rarer).
+  std::cout << one_product << " and " << two_products << " numbers\n";
+  EXPECT_GE(one_product, 50);
+  EXPECT_GE(two_products, 5);
+}
+#endif
 
 }  // namespace

@@ -58,12 +58,35 @@ constexpr power_of_two_table powers_of_two;
 
 constexpr std::uint64_t ten_to_19 = powers_of_ten[word_decimals];
 
-// A factor of add_product: low + high * 10^19, with high below 2^62 so that every carry fits a
-// word (a carry stays below low + high + 2, a sum of products below 2^128).
+// A factor of add_product: low + high * 10^19, with high below 2^62, so that a block's sum of
+// products stays below 10^19 * (10^19 + 2^62) < 2^128 and every carry below 2 * 10^19 (see
+// add_carry).
 struct block_factor {
   std::uint64_t low;
   std::uint64_t high;
 };
+
+// Adds `carry` (below 2 * 10^19) to a block's quotient and remainder by 10^19 (rest below 10^19)
+// and returns the carry into the next block: quotient, plus one for each 10^19 that the sum
+// rest + carry passes. The block's division, done before, stays off the chain of carries that
+// runs from block to block, which is then a compare and an add a block.
+//   - The carry reaches 10^19 rarely (a block and a factor both near 10^19): a branch, which the
+//     processor predicts and so keeps off the chain.
+//   - Below 10^19 then, rest + carry is below 2 * 10^19 and passes 10^19 once at most: when
+//     carry >= 10^19 - rest (an exact 10^19 leaves a block of zeros, which the tests reach).
+//   - The result is at most the sum of products / 10^19 + 2 < 10^19 + 2^62 + 2: below
+//     2 * 10^19, for the next block, and in a word.
+inline std::uint64_t add_carry(std::uint64_t quotient, std::uint64_t& rest,
+                               std::uint64_t carry) noexcept {
+  if (carry >= ten_to_19) {
+    carry -= ten_to_19;
+    ++quotient;
+  }
+  const std::uint64_t room = ten_to_19 - rest;  // 1 to 10^19
+  const bool passes = carry >= room;
+  rest = passes ? carry - room : rest + carry;
+  return quotient + (passes ? 1 : 0);
+}
 
 // Adds power * factor to the blocks of `sum` (of nineteen digits each, `size` of them), which has
 // room for the carry, or with `onto_zero` stores it there (`size` is then 0). Returns the new
@@ -79,12 +102,13 @@ int add_product(std::uint64_t* sum, int size, const std::uint64_t* power, int po
     wide_product part = multiply(block, factor.low);
     const wide_product upper = multiply(below, factor.high);
     const std::uint64_t add = !onto_zero && i < size ? sum[i] : 0;
-    for (const std::uint64_t term : {upper.low, add, carry}) {
+    for (const std::uint64_t term : {upper.low, add}) {
       part.low += term;
       part.high += part.low < term ? 1 : 0;
     }
     part.high += upper.high;
-    carry = divide_by_ten_to_19(part.high, part.low);
+    const std::uint64_t quotient = divide_by_ten_to_19(part.high, part.low);
+    carry = add_carry(quotient, part.high, carry);
     sum[i] = part.high;  // the remainder
     below = block;
   }
