@@ -88,18 +88,21 @@ struct claims_or_fails : std::false_type {};
 template <class Sink>
 struct claims_or_fails<Sink, std::enable_if_t<Sink::claim_or_fail>> : std::true_type {};
 
-// The integer digits, with the locale's separators where it groups them.
+// The integer digits, with the locale's separators where it groups them (none: not grouped). It
+// takes the grouping alone, not the style: a style whose address goes to no call out of line
+// stays in registers, its fields known, in a caller that merges the layout.
 template <class Sink, class CharT>
-void put_integer_digits(Sink& sink, std::string_view digits, const field_style<CharT>& style) {
-  if (style.grouping == nullptr) {
+void put_integer_digits(Sink& sink, std::string_view digits,
+                        const digit_grouping<CharT>* grouping) {
+  if (grouping == nullptr) {
     sink.put_ascii(digits);
     return;
   }
   const auto size = static_cast<long long>(digits.size());
   for (long long i = 0; i < size; ++i) {
     sink.put(static_cast<CharT>(digits[static_cast<std::size_t>(i)]));
-    if (i + 1 < size && style.grouping->separator_at(size - 1 - i)) {
-      sink.put(style.grouping->separator);
+    if (i + 1 < size && grouping->separator_at(size - 1 - i)) {
+      sink.put(grouping->separator);
     }
   }
 }
@@ -107,7 +110,7 @@ void put_integer_digits(Sink& sink, std::string_view digits, const field_style<C
 // The integer digits of a rounded number, as the engine holds them: as text, or as a word.
 template <class Sink, class CharT>
 void put_integer(Sink& sink, const fixed_decimal& number, const field_style<CharT>& style) {
-  put_integer_digits(sink, number.integer_digits(), style);
+  put_integer_digits(sink, number.integer_digits(), style.grouping);
 }
 
 // What put_direct hands the sink's memory to on the short paths: function objects whose call is
@@ -134,7 +137,7 @@ FIXFMT_INLINE void put_word_integer(Sink& sink, const Number& number,
   }
   char text[word_decimal::max_integer_digits];
   number.put_integer(text);
-  put_integer_digits(sink, std::string_view(text, size), style);
+  put_integer_digits(sink, std::string_view(text, size), style.grouping);
 }
 
 template <class Sink, class CharT>
@@ -194,7 +197,7 @@ void put_integer(Sink& sink, const whole_decimal& number, const field_style<Char
   char text[whole_number_blocks * whole_decimal::block_digits];
   number.put_integer(text);
   put_integer_digits(sink, std::string_view(text, static_cast<std::size_t>(number.integer_size())),
-                     style);
+                     style.grouping);
 }
 
 template <class Sink, class CharT>
@@ -263,7 +266,7 @@ constexpr spelled_number spelled_general(std::string_view text) noexcept {
 template <class Sink, class CharT>
 void put_integer(Sink& sink, const spelled_number& number, const field_style<CharT>& style) {
   if (number.grouped) {
-    put_integer_digits(sink, number.integer, style);
+    put_integer_digits(sink, number.integer, style.grouping);
   } else {
     sink.put_ascii(number.integer);
   }
