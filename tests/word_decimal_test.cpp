@@ -263,6 +263,28 @@ TEST(DigitText, WritesEveryEightDigitValue) {
   }
 }
 
+// Every value below 10^8 in each half of the sixteen-digit writer, at once: the first half counts
+// up from 0 while the second counts down from 10^8 - 1, both against decimal counters. Its
+// halves are worked out in lanes of their own, so that this reaches every pair of them too.
+TEST(DigitText, WritesEveryValueInEachHalfOfSixteenDigits) {
+  char expected[16];
+  std::memset(expected, '0', 8);
+  std::memset(expected + 8, '9', 8);
+  char text[16];
+  for (std::uint64_t value = 0; value < 100000000; ++value) {
+    fixfmt::detail::put_sixteen_digits(text, value * 100000000 + (99999999 - value));
+    if (std::memcmp(text, expected, sizeof text) != 0) {
+      FAIL() << value << " written as " << std::string(text, sizeof text);
+    }
+    for (int i = 7; i >= 0 && ++expected[i] > '9'; --i) {
+      expected[i] = '0';
+    }
+    for (int i = 15; i >= 8 && --expected[i] < '0'; --i) {
+      expected[i] = '9';
+    }
+  }
+}
+
 // Around every power of two and of ten, where a count of bits or of digits changes.
 TEST(DigitText, CountsTheBitsAndDigitsOfEveryWord) {
   std::vector<std::uint64_t> values = {0, ~std::uint64_t{0}};

@@ -14,6 +14,13 @@
 #include <intrin.h>
 #endif
 
+// Sixteen digits at once in the lanes of an SSE2 register, which every x86-64 processor has; two
+// eight-digit writes elsewhere and with FIXFMT_PORTABLE_ARITHMETIC.
+#if !defined(FIXFMT_PORTABLE_ARITHMETIC) && (defined(__SSE2__) || defined(_M_X64))
+#define FIXFMT_SSE2_DIGITS 1
+#include <emmintrin.h>
+#endif
+
 namespace fixfmt {
 namespace detail {
 
@@ -64,17 +71,56 @@ FIXFMT_INLINE void put_eight_digits(char* out, std::uint32_t value) noexcept {
   std::memcpy(out + 6, digit_pairs + (y >> 57) * 2, 2);
 }
 
+// Writes the sixteen digits of `value` (below 10^16), with leading zeros: its two halves of eight
+// digits, side by side. With SSE2, each half is split into two numbers below 10^4, one to a
+// 32-bit lane, each of those into two pairs, one to a 16-bit lane, and each pair into its two
+// digits, one to a byte: every step one multiply for all the lanes, no table.
+//
+// Why each step is exact, for every half below 10^8 (the tests check every value in each half):
+//   - q = floor(h * 3518437209 / 2^45) is h / 10^4: 3518437209 = 2^45 / 10^4 + e, 0 < e < 0.17,
+//     the error below 10^8 * 0.17 / 2^45 < 5e-7, and h / 10^4 has a fraction of at most
+//     1 - 10^-4. The product is below 10^8 * 2^32 < 2^64, the lane's width.
+//   - floor(x * 5243 / 2^19) is x / 100 for x < 10^4: 5243 = 2^19 / 100 + e, 0 < e < 0.13, the
+//     error below 10^4 * 0.13 / 2^19 < 0.003, and x / 100 has a fraction of at most 0.99.
+//   - floor(y * 6554 / 2^16) is y / 10 for y < 100: 6554 = 2^16 / 10 + 0.4, the error below
+//     100 * 0.4 / 2^16 < 0.001, and y / 10 has a fraction of at most 0.9.
+//   Each remainder is the number less its quotient times the divisor, in the lane's width.
+FIXFMT_INLINE void put_sixteen_digits(char* out, std::uint64_t value) noexcept {
+  constexpr std::uint32_t eight_digits = 100000000;
+  const auto high = static_cast<std::uint32_t>(value / eight_digits);
+  const auto low = static_cast<std::uint32_t>(value % eight_digits);
+#if defined(FIXFMT_SSE2_DIGITS)
+  // 64-bit lanes [high, low]; then 32-bit lanes of four digits each, the first first.
+  const __m128i halves = _mm_set_epi32(0, static_cast<int>(low), 0, static_cast<int>(high));
+  const __m128i tops =
+      _mm_srli_epi64(_mm_mul_epu32(halves, _mm_set1_epi32(static_cast<int>(3518437209u))), 45);
+  const __m128i bottoms = _mm_sub_epi32(halves, _mm_mul_epu32(tops, _mm_set1_epi32(10000)));
+  const __m128i fours = _mm_or_si128(tops, _mm_slli_epi64(bottoms, 32));
+  // Each 32-bit lane x (below 10^4, its top 16 bits 0) into x / 100 in its low 16 bits and
+  // x % 100 in its high ones: 16-bit lanes of pairs, the first first.
+  const __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(fours, _mm_set1_epi32(5243)), 3);
+  const __m128i pairs = _mm_or_si128(
+      hundreds,
+      _mm_slli_epi32(_mm_sub_epi16(fours, _mm_mullo_epi16(hundreds, _mm_set1_epi32(100))), 16));
+  // Each pair y into y / 10 in its low byte, the first in memory, and y % 10 in its high one.
+  const __m128i tens = _mm_mulhi_epu16(pairs, _mm_set1_epi16(6554));
+  const __m128i ones = _mm_sub_epi16(pairs, _mm_mullo_epi16(tens, _mm_set1_epi16(10)));
+  const __m128i digits = _mm_or_si128(tens, _mm_slli_epi16(ones, 8));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(digits, _mm_set1_epi8('0')));
+#else
+  put_eight_digits(out, high);
+  put_eight_digits(out + 8, low);
+#endif
+}
+
 // Writes the nineteen digits of `value` (below 10^19), with leading zeros: a whole block of the
-// engine's, as 3 + 8 + 8 digits with no loop, the two eights independent of each other.
+// engine's, as 3 + 16 digits with no loop.
 inline void put_block_digits(char* out, std::uint64_t value) noexcept {
   constexpr std::uint64_t sixteen_digits = 10000000000000000u;
-  constexpr std::uint32_t eight_digits = 100000000;
   const auto top = static_cast<std::uint32_t>(value / sixteen_digits);  // below 1000
-  const std::uint64_t rest = value % sixteen_digits;
   out[0] = static_cast<char>('0' + top / 100);
   std::memcpy(out + 1, digit_pairs + static_cast<std::size_t>(top % 100) * 2, 2);
-  put_eight_digits(out + 3, static_cast<std::uint32_t>(rest / eight_digits));
-  put_eight_digits(out + 11, static_cast<std::uint32_t>(rest % eight_digits));
+  put_sixteen_digits(out + 3, value % sixteen_digits);
 }
 
 // Writes `count` digits of `value` (below 10^count) to `out`, with leading zeros: eight at a time

@@ -10,16 +10,17 @@ void fraction_decimal::put_integer_digits(char* out) const noexcept {
   put_digits(out, integer_size_, integer_);
 }
 
-// Eight decimals a multiply: f * 10^8 has the next eight above the point (below 10^8, since
-// f < 2^64) and the new fraction below it. The last multiply takes the 0 to 7 that are left.
+// Sixteen decimals a multiply: f * 10^16 has the next sixteen above the point (below 10^16,
+// since f < 2^64) and the new fraction below it. The last multiply takes the 0 to 15 that are
+// left.
 void fraction_decimal::put_decimals(char* out) const noexcept {
-  constexpr std::uint64_t eight_digits = 100000000;
+  constexpr std::uint64_t sixteen_digits = 10000000000000000u;
   std::uint64_t fraction = fraction_;
   int left = digits_;
   char* next = out;
-  for (; left >= 8; left -= 8, next += 8) {
-    const wide_product scaled = multiply(fraction, eight_digits);
-    put_eight_digits(next, static_cast<std::uint32_t>(scaled.high));
+  for (; left >= 16; left -= 16, next += 16) {
+    const wide_product scaled = multiply(fraction, sixteen_digits);
+    put_sixteen_digits(next, scaled.high);
     fraction = scaled.low;
   }
   if (left > 0) {
