@@ -126,7 +126,8 @@ inline void put_block_digits(char* out, std::uint64_t value) noexcept {
 // Writes `count` digits of `value` (below 10^count) to `out`, with leading zeros: eight at a time
 // from the right, then the rest two at a time. Merged into its caller: the commonest path's
 // digits (one_block_decimal's), which the compiler's budget would call out of line after small
-// changes elsewhere in a front. put_digits leaves it to the budget.
+// changes elsewhere in a front. put_digits leaves it to the budget, and takes sixteen digits at
+// once first, which in the commonest path's code would cost the short counts more than it saves.
 FIXFMT_INLINE void put_digits_merged(char* out, int count, std::uint64_t value) noexcept {
   constexpr std::uint32_t eight_digits = 100000000;
   while (count >= 8) {
@@ -145,6 +146,12 @@ FIXFMT_INLINE void put_digits_merged(char* out, int count, std::uint64_t value) 
 }
 
 inline void put_digits(char* out, int count, std::uint64_t value) noexcept {
+  constexpr std::uint64_t sixteen_digits = 10000000000000000u;
+  if (count >= 16) {  // at most once: the value is a word
+    count -= 16;
+    put_sixteen_digits(out + count, value % sixteen_digits);
+    value /= sixteen_digits;
+  }
   put_digits_merged(out, count, value);
 }
 
