@@ -84,4 +84,24 @@ TEST(FastMath, TiesAndCarriesAreExact) {
   EXPECT_EQ(fixfmt::to_string(fixfmt::fixed_field(9.9999L, 15, 3)), "         10.000");
 }
 
+// A written number made by hand whose value no double holds, though its source names a double's
+// digits, rounds its exact value: the header's test of the round trip through a double must not
+// be folded away, as GCC folds it under -ffast-math and -funsafe-math-optimizations unless it
+// goes through memory. The value, 1 + 2^-60, is made from the bits of x87's format.
+TEST(FastMath, AHandMadeWrittenNumberThatNoDoubleHoldsKeepsItsValue) {
+  if constexpr (std::numeric_limits<long double>::digits != 64) {
+    GTEST_SKIP() << "long double is not x87's format here";
+  } else {
+    unsigned char bytes[sizeof(long double)] = {};
+    const std::uint64_t significand = 0x8000000000000008u;  // 1 + 2^-60, its integer bit shown
+    const std::uint16_t sign_and_exponent = 0x3fff;         // 2^0
+    std::memcpy(bytes, &significand, sizeof significand);
+    std::memcpy(bytes + sizeof significand, &sign_and_exponent, sizeof sign_and_exponent);
+    long double value;
+    std::memcpy(&value, bytes, sizeof value);
+    const fixfmt::written_number number{value, fixfmt::digits_from::shortest_double};
+    EXPECT_EQ(chars(number, 60), "1." + exact_power_of_half(60).substr(2));
+  }
+}
+
 }  // namespace
