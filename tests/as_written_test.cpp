@@ -460,6 +460,26 @@ TEST(AsWritten, TheShortestLongDoubleReadsBackAndIsShortest) {
   }
 }
 
+// Just above 10^-4004 (2^-13301, where b * log10(2) comes closest to an integer from below of all
+// exponents of the formats), the estimate of the first digit's place must not fall one short: the
+// text is digits only, and reads back.
+TEST(AsWritten, TheFirstDigitIsRightJustAboveTenToTheMinus4004) {
+  if (std::numeric_limits<long double>::min_exponent10 > -4004) {
+    GTEST_SKIP() << "long double does not reach 10^-4004 here";
+  }
+  const std::string zeros(4003, '0');
+  EXPECT_EQ(chars_of(as_written(1.00001e-4004L), 4009), "0." + zeros + "100001");
+  EXPECT_EQ(chars_of(as_written(-1.00001e-4004L), 4009), "-0." + zeros + "100001");
+  for (const long double value :
+       {std::nextafter(std::ldexp(1.0L, -13301), 0.0L), std::ldexp(1.0L, -13301),
+        std::nextafter(std::ldexp(1.0L, -13301), 1.0L)}) {
+    const std::string text = chars_of(as_written(value), 4050);
+    ASSERT_EQ(text.substr(0, 2), "0.");
+    EXPECT_EQ(text.find_first_not_of("0123456789", 2), std::string::npos) << text.substr(3990);
+    EXPECT_EQ(std::strtold(text.c_str(), nullptr), value) << text.substr(3990);
+  }
+}
+
 // Rounding as written, in the buffer forms and the insertion alike, does not follow the
 // floating-point rounding mode that the caller has set, and leaves errno as it was: texts under
 // each directed mode are those of the default mode. (Between the mode changes this file does no

@@ -216,13 +216,36 @@ int compare_power_with_one(int twos, int fives) {
   return compare_scaled(power, twos, one, 0);
 }
 
+// floor(q * log10(2)) over |q| <= 32768, where every format's binary exponents lie: 2^q against
+// 10^k and 10^(k+1) as exact integers, built up one doubling at a time. For q < 0 it is
+// -floor(-q * log10(2)) - 1, q * log10(2) being no integer.
+TEST(ShortestDigits, TheDecimalExponentOfEveryPowerOfTwoIsExact) {
+  using fixfmt::detail::floor_log10_of_power_of_2;
+  constexpr int range = 32768;
+  fixfmt::detail::big_number<range / 32 + 4> power;     // 2^q
+  fixfmt::detail::big_number<range / 32 + 4> next_ten;  // 10^(k + 1), the first above 2^q
+  power.assign(0, 1);
+  next_ten.assign(0, 10);
+  int k = 0;
+  for (int q = 0; q <= range; ++q) {
+    if (q > 0) {
+      power.shift_left(1);
+    }
+    if (fixfmt::detail::compare(power, next_ten) >= 0) {
+      ++k;
+      next_ten.multiply_add(10, 0);
+    }
+    ASSERT_EQ(floor_log10_of_power_of_2(q), k) << q;
+    if (q > 0) {
+      ASSERT_EQ(floor_log10_of_power_of_2(-q), -k - 1) << -q;
+    }
+  }
+  EXPECT_EQ(k, 9864);  // 2^32768 has 9865 digits
+}
+
 TEST(ShortestDigits, LogarithmApproximationsAreExactOverTheirRange) {
   using namespace fixfmt::detail;
   for (int q = -1100; q <= 1100; ++q) {
-    // 10^k <= 2^q < 10^(k+1): 2^(q-k) * 5^-k >= 1 > 2^(q-k-1) * 5^(-k-1).
-    const int k = floor_log10_of_power_of_2(q);
-    EXPECT_GE(compare_power_with_one(q - k, -k), 0) << q;
-    EXPECT_LT(compare_power_with_one(q - k - 1, -k - 1), 0) << q;
     // 10^k <= 3 * 2^(q-2) < 10^(k+1), with 3 = 4 - 1 worked as 2^q - 2^(q-2).
     const int j = floor_log10_of_three_quarters_power_of_2(q);
     const auto three_quarters_against = [&](int e) {  // the sign of 3 * 2^(q-2) - 10^e

@@ -5,6 +5,7 @@
 #ifndef FIXFMT_FORMAT_ENGINE_BIG_NUMBER_H
 #define FIXFMT_FORMAT_ENGINE_BIG_NUMBER_H
 
+#include "assertion.h"
 #include "digit_text.h"
 #include "wide_multiply.h"
 
@@ -63,6 +64,7 @@ class big_number {
       limbs_[i] = static_cast<limb>(product);
       carry = product >> limb_bits;
     }
+    FIXFMT_ASSERT(carry == 0 || size_ < Limbs);  // the owner's size holds the product
     if (carry != 0 && size_ < Limbs) {
       limbs_[size_++] = static_cast<limb>(carry);
     }
@@ -76,6 +78,10 @@ class big_number {
     }
     const long long whole = count / limb_bits;
     const int part = static_cast<int>(count % limb_bits);
+    // The owner's size holds the result: its top limb moves to size_ - 1 + whole, and its top
+    // bits one further when the shift carries them past the limb.
+    FIXFMT_ASSERT(size_ + whole <= Limbs && (part == 0 || size_ + whole < Limbs ||
+                                             limbs_[size_ - 1] >> (limb_bits - part) == 0));
     const long long wanted = size_ + whole + 1;
     const int size = wanted < Limbs ? static_cast<int>(wanted) : Limbs;
     for (int i = size - 1; i >= 0; --i) {
@@ -105,6 +111,7 @@ class big_number {
       carry = sum >> limb_bits;
     }
     size_ = size;
+    FIXFMT_ASSERT(carry == 0 || size_ < Limbs);  // the owner's size holds the sum
     if (carry != 0 && size_ < Limbs) {
       limbs_[size_++] = static_cast<limb>(carry);
     }

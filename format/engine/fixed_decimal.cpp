@@ -1,5 +1,6 @@
 #include <format/engine/fixed_decimal.h>
 
+#include <format/engine/assertion.h>
 #include <format/engine/digit_text.h>
 #include <format/engine/shortest_decimal.h>
 #include <format/engine/whole_decimal.h>
@@ -404,6 +405,7 @@ limb fixed_decimal::next_block(int digits) noexcept {
   } else {
     whole = static_cast<limb>(carry);
   }
+  FIXFMT_ASSERT(whole < factor);  // a block of `digits` digits
   while (low_ < high_ && limbs_[low_] == 0) {
     ++low_;
   }

@@ -7,6 +7,7 @@
 // rounding mode nor errno has a say.
 #include <format/engine/shortest_decimal.h>
 
+#include <format/engine/assertion.h>
 #include <format/engine/big_number.h>
 #include <format/engine/binary_parts.h>
 #include <format/engine/digit_text.h>
@@ -201,11 +202,6 @@ Number number_of(const wide_bits& x) noexcept {
   return out;
 }
 
-// floor(a / b) for b > 0, rounding toward minus infinity where / truncates.
-constexpr long long floor_divide(long long a, long long b) noexcept {
-  return a / b - (a % b != 0 && a < 0 ? 1 : 0);
-}
-
 // The top bits of a divisor s that estimate each quotient digit: y = floor(s / 2^t), where
 // t = bit_length(s) - 60 (or 0), so that y >= 2^59 unless t = 0 (and y = s).
 struct divisor_top {
@@ -291,7 +287,8 @@ void generate_shortest(const wide_bits& v, const wide_bits& low, const wide_bits
     m_low.multiply_add(10, 0);
     m_high.multiply_add(10, 0);
     const int digit = next_digit(r, s, top_of_s);
-    const int to_low = compare(r, m_low);  // r - m_low < 0: the digits so far are above low
+    FIXFMT_ASSERT(digit >= 0 && digit <= 9);  // the value lies below 10^k
+    const int to_low = compare(r, m_low);     // r - m_low < 0: the digits so far are above low
     const int to_high = compare_sum(r, m_high, s);  // r + m_high > s: one unit more is below high
     const bool down = to_low < 0 || (to_low == 0 && inclusive);
     const bool up = to_high > 0 || (to_high == 0 && inclusive);
@@ -320,10 +317,12 @@ void shortest_in(const read_back_interval& interval, decimal_digits& out) noexce
   const wide_bits low = interval.below.shifted_left(interval.below_shift - shift);
   const wide_bits high = interval.above.shifted_left(interval.above_shift - shift);
   // 10^k > high * 2^shift for the k below, from its bit length b: high * 2^shift < 2^b, and
-  // k = floor(b * 30103 / 100000) + 1 > b * log10(2), 30103 / 100000 being above log10(2) (by
-  // less than 4.4e-9, so that over the |b| < 17000 of every format k is at most one too large).
-  const long long bits = high.length() + static_cast<long long>(shift);
-  const long long k = floor_divide(bits * 30103, 100000) + 1;
+  // k = floor(b * log10(2)) + 1 > b * log10(2). Since high * 2^shift >= 2^(b - 1), and
+  // 10^(k - 2) <= 2^b / 10 < 2^(b - 1), k is at most one too large. b lies within
+  // [lowest_scale - 2, max_exponent + 2], inside the range where the floor is exact.
+  const int bits = high.length() + shift;
+  FIXFMT_ASSERT(bits >= -32768 && bits <= 32768);
+  const long long k = floor_log10_of_power_of_2(bits) + 1;
   // The divisor s = 10^k * 2^-shift (either power left out where its exponent is negative) is
   // below 2^(3.33 k + 1 - shift); r stays below 100 s, and r + m_high below 101 s. Where s is
   // below 2^120 all of them fit two words.

@@ -16,12 +16,18 @@ constexpr int floor_shifted(long long x, int shift) noexcept {
   return static_cast<int>(x >= 0 ? x >> shift : ~(~x >> shift));
 }
 
-// floor(q * log10(2)), floor(log10(3/4 * 2^q)) and floor(e * log2(10)), from 22- and 19-bit
-// approximations of log10(2), log10(3/4) and log2(10): exact for |q| <= 1100 and |e| <= 330, as
-// the tests check by exact comparisons of the powers.
+// floor(q * log10(2)), from 1292913987 / 2^32, which lies above log10(2) by less than 1.2e-10:
+// exact for |q| <= 32768, beyond every format's binary exponents (x87's smallest subnormal is
+// 2^-16445), as the tests check by exact comparison of the powers over that whole range. (The
+// closest that q * log10(2) comes to an integer there is 1.5e-5, at q = 28738; the approximation
+// is off by less than 3.9e-6. It stays exact up to |q| = 112815.)
 constexpr int floor_log10_of_power_of_2(int q) noexcept {
-  return floor_shifted(q * 1262611LL, 22);
+  return floor_shifted(q * 1292913987LL, 32);
 }
+
+// floor(log10(3/4 * 2^q)) and floor(e * log2(10)), from 22- and 19-bit approximations of
+// log10(2), log10(3/4) and log2(10): exact for |q| <= 1100 and |e| <= 330, as the tests check by
+// exact comparisons of the powers.
 constexpr int floor_log10_of_three_quarters_power_of_2(int q) noexcept {
   return floor_shifted(q * 1262611LL - 524031, 22);
 }

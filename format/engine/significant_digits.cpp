@@ -1,9 +1,11 @@
 // A long double rounded to a count of significant digits, from the exact digit source: the digits
 // are cut off a few places past the last significant one kept, and the value's count of binary
 // places tells whether anything lies beyond them.
+#include <format/engine/assertion.h>
 #include <format/engine/binary_parts.h>
 #include <format/engine/decimal_digits.h>
 #include <format/engine/fixed_decimal.h>
+#include <format/engine/shortest_digits.h>
 
 #include <algorithm>
 #include <string_view>
@@ -75,14 +77,12 @@ int decimal_exponent_below(const binary_parts& parts) noexcept {
     }
   }
   binary -= parts.low_subtract ? 1 : 0;
-  // floor((binary - 1) * log10(2)) from 30103 / 100000, which exceeds log10(2) by less than
-  // 4.4e-9: for |binary| below 17000 (every format's range) the product is off by less than
-  // 7.5e-5, so its floor is the true one, or one above it only when the true product lies that
-  // close below an integer. The 2 taken off covers that, and leaves at least one more digit
-  // than needed. The product stays below 17000 * 30103 < 2^31.
-  const long long scaled = static_cast<long long>(binary - 1) * 30103;
-  const long long floor = scaled >= 0 ? scaled / 100000 : -((-scaled + 99999) / 100000);
-  return static_cast<int>(floor) - 2;
+  // floor((binary - 1) * log10(2)), exact over every format's range, is the decimal exponent of
+  // 2^(binary - 1): the value's exponent is that or one more. The 2 taken off leaves at least two
+  // digits past the last significant one kept, three where the value lies at or above the next
+  // power of ten.
+  FIXFMT_ASSERT(binary - 1 >= -32768 && binary - 1 <= 32768);
+  return floor_log10_of_power_of_2(binary - 1) - 2;
 }
 
 // The place of the lowest set bit of significand * 2^scale (a non-zero significand).
