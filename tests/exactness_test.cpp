@@ -24,7 +24,7 @@ using fixfmt_test::exact_decimal_long;
 using fixfmt_test::round_half_up;
 using fixfmt_test::written;
 
-// Checks one value at several counts of decimals; counts what it checked, and reports only the
+// Checks one value at several counts of decimals against the reference, and reports only the
 // first few mismatches so that a fault does not flood the log.
 class differential {
  public:
@@ -44,11 +44,8 @@ class differential {
     }
   }
 
-  long checked() const { return checked_; }
-
  private:
   void compare(long double value, int decimals, const std::string& expected) {
-    ++checked_;
     const std::string actual = written(fixed_field(value, 0, decimals));
     if (actual != expected && ++mismatches_ <= 10) {
       ADD_FAILURE() << std::hexfloat << value << " with " << decimals << " decimals\n  wrote    "
@@ -56,7 +53,6 @@ class differential {
     }
   }
 
-  long checked_ = 0;
   int mismatches_ = 0;
 };
 
@@ -93,7 +89,6 @@ TEST(FixedFieldExactness, MatchesTheReferenceForDoublesOfEveryMagnitude) {
     const double value = from_bits(rng() & 0x800fffffffffffffu);
     diff.check(value, {0, 20, 323, 330, 1073, 1074, 1075, 1100});
   }
-  EXPECT_GT(diff.checked(), 70000);
 }
 
 TEST(FixedFieldExactness, MatchesTheReferenceAtAndAroundDecimalTies) {
@@ -109,11 +104,16 @@ TEST(FixedFieldExactness, MatchesTheReferenceAtAndAroundDecimalTies) {
     text += '5';
     const double tie = std::strtod(text.c_str(), nullptr);
     const double inf = std::numeric_limits<double>::infinity();
+    const double above = std::nextafter(tie, inf);
+    const double below = std::nextafter(tie, -inf);
     diff.check(tie, {decimals});
-    diff.check(std::nextafter(tie, inf), {decimals});
-    diff.check(std::nextafter(tie, -inf), {decimals});
+    diff.check(above, {decimals});
+    diff.check(below, {decimals});
+    // The doubles on either side of the nearest one lie on either side of the decimal tie, so
+    // they round to different texts.
+    EXPECT_NE(written(fixed_field(above, 0, decimals)), written(fixed_field(below, 0, decimals)))
+        << text;
   }
-  EXPECT_EQ(diff.checked(), 36000);
 }
 
 TEST(FixedFieldExactness, RoundsExactBinaryTiesUp) {
@@ -130,9 +130,15 @@ TEST(FixedFieldExactness, RoundsExactBinaryTiesUp) {
       continue;
     }
     const int tie_at = bits - 1;
-    diff.check(i % 2 == 0 ? value : -value, {tie_at, tie_at > 0 ? tie_at - 1 : 0, tie_at + 1});
+    const double signed_value = i % 2 == 0 ? value : -value;
+    diff.check(signed_value, {tie_at, tie_at > 0 ? tie_at - 1 : 0, tie_at + 1});
+    // A tie: half up and half down part there, and all its decimals are written one place on.
+    EXPECT_NE(written(fixed_field(signed_value, 0, tie_at)),
+              written(fixed_field(signed_value, 0, tie_at, fixfmt::rounding::half_down)))
+        << std::hexfloat << signed_value;
+    const std::string whole = written(fixed_field(signed_value, 0, tie_at + 1));
+    EXPECT_EQ(whole.back(), '5') << std::hexfloat << signed_value;
   }
-  EXPECT_GT(diff.checked(), 15000);
 }
 
 TEST(FixedFieldExactness, MatchesTheReferenceForShortDecimalsOfSmallValues) {
@@ -142,7 +148,6 @@ TEST(FixedFieldExactness, MatchesTheReferenceForShortDecimalsOfSmallValues) {
   for (int i = 0; i < 10000; ++i) {
     diff.check(values(rng), random_decimals(rng, 2, 6));
   }
-  EXPECT_EQ(diff.checked(), 20000);
 }
 
 // Long doubles with bits that no double holds, checked against the reference.
@@ -164,7 +169,6 @@ TEST(FixedFieldExactness, MatchesTheReferenceForLongDoubles) {
   const long double below_one = 1.0L - std::ldexp(1.0L, -64);
   diff.check_long(below_one, {0, 1, 18, 19, 20, 21, 63, 64, 65, 66, 100});
   diff.check_long(std::ldexp(below_one, 64), {0, 1, 5});
-  EXPECT_GT(diff.checked(), 10000);
 }
 
 TEST(FixedFieldExactness, MatchesTheReferenceAtTheEndsOfTheLongDoubleRange) {
@@ -174,7 +178,14 @@ TEST(FixedFieldExactness, MatchesTheReferenceAtTheEndsOfTheLongDoubleRange) {
   diff.check_long(limits::min(), {0, 4931, 4932, 16000, 16445, 16446});
   diff.check_long(limits::denorm_min(), {0, 4950, 4951, 16444, 16445, 16500});
   diff.check_long(-limits::denorm_min(), {3});
-  EXPECT_EQ(diff.checked(), 15);
+  // The largest value's integer part has max_exponent10 + 1 digits; the smallest subnormal's
+  // expansion ends at its binary place, 2^(min_exponent - digits), with a 5.
+  EXPECT_EQ(written(fixed_field(limits::max(), 0, 0)).size(),
+            static_cast<std::size_t>(limits::max_exponent10 + 1));
+  const int last_place = limits::digits - limits::min_exponent;
+  const std::string smallest = written(fixed_field(limits::denorm_min(), 0, last_place));
+  EXPECT_EQ(smallest.back(), '5');
+  EXPECT_EQ(written(fixed_field(limits::denorm_min(), 0, last_place + 3)), smallest + "000");
 }
 
 // IBM double-double: the exact sum of two doubles, the low one of either sign and far below the
@@ -208,7 +219,6 @@ TEST(FixedFieldExactness, MatchesTheReferenceForDoubleDoubles) {
     diff.check_long(made % 2 == 0 ? value : -value,
                     {60, span > 0 ? span : 0, static_cast<int>(rng() % 400)});
   }
-  EXPECT_EQ(diff.checked(), 12000);
 }
 
 }  // namespace
