@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+#include "value_sets.h"
+
 #ifdef FIXFMT_BENCH_WITH_FMT
 #include <fmt/format.h>
 #include <format/fmt>
@@ -372,6 +374,81 @@ void fmt_then_write(benchmark::State& state, std::vector<shape> (*make)()) {
 }
 #endif
 
+// The sets of 16,384 values (value_sets.h), through to_chars of a double and as written under
+// each rule, and std::to_chars. Before timing, fixfmt's half-even texts are checked against
+// std::to_chars's (the tests check every rule against the exact references).
+template <class Convert>
+void run_on_set(benchmark::State& state, const std::vector<fixfmt_bench::sample>& set,
+                Convert convert) {
+  std::vector<char> text(4096);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    char* const end = convert(text.data(), text.data() + text.size(), set[i]);
+    benchmark::DoNotOptimize(end);
+    benchmark::ClobberMemory();
+    i = i + 1 == set.size() ? 0 : i + 1;
+  }
+}
+
+bool same_as_std_to_chars(benchmark::State& state, const std::vector<fixfmt_bench::sample>& set) {
+  char ours[4096];
+  char theirs[4096];
+  for (const fixfmt_bench::sample& s : set) {
+    const auto a = fixfmt::to_chars(ours, ours + sizeof ours, s.value, s.decimals,
+                                    fixfmt::rounding::half_even);
+    const auto b = std::to_chars(theirs, theirs + sizeof theirs, s.value, std::chars_format::fixed,
+                                 s.decimals);
+    if (std::string_view(ours, static_cast<std::size_t>(a.ptr - ours)) !=
+        std::string_view(theirs, static_cast<std::size_t>(b.ptr - theirs))) {
+      state.SkipWithError("fixfmt's half-even text differs from std::to_chars's");
+      return false;
+    }
+  }
+  return true;
+}
+
+void register_sets() {
+  for (const fixfmt_bench::named_set& named : fixfmt_bench::value_sets) {
+    const std::string prefix = std::string("sets/") + named.name + "/";
+    const auto make = named.make;
+    const auto min = [](const std::vector<double>& times) {
+      return *std::min_element(times.begin(), times.end());
+    };
+    benchmark::RegisterBenchmark((prefix + "std_to_chars").c_str(), [make](
+                                                                        benchmark::State& state) {
+      const auto set = make();
+      run_on_set(state, set, [](char* first, char* last, const fixfmt_bench::sample& s) {
+        return std::to_chars(first, last, s.value, std::chars_format::fixed, s.decimals).ptr;
+      });
+    })->ComputeStatistics("min", min);
+    for (const fixfmt::rounding rule : fixfmt::rounding_rules) {
+      const std::string rule_name = std::to_string(static_cast<int>(rule));
+      benchmark::RegisterBenchmark(
+          (prefix + "to_chars/" + rule_name).c_str(),
+          [make, rule](benchmark::State& state) {
+            const auto set = make();
+            if (rule == fixfmt::rounding::half_even && !same_as_std_to_chars(state, set)) {
+              return;
+            }
+            run_on_set(state, set, [rule](char* first, char* last, const fixfmt_bench::sample& s) {
+              return fixfmt::to_chars(first, last, s.value, s.decimals, rule).ptr;
+            });
+          })
+          ->ComputeStatistics("min", min);
+      benchmark::RegisterBenchmark(
+          (prefix + "as_written/" + rule_name).c_str(),
+          [make, rule](benchmark::State& state) {
+            const auto set = make();
+            run_on_set(state, set, [rule](char* first, char* last, const fixfmt_bench::sample& s) {
+              return fixfmt::to_chars(first, last, fixfmt::as_written(s.value), s.decimals, rule)
+                  .ptr;
+            });
+          })
+          ->ComputeStatistics("min", min);
+    }
+  }
+}
+
 struct named_case {
   const char* name;
   std::vector<shape> (*make)();
@@ -469,6 +546,77 @@ class ratio_reporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::ostream& out = GetOutputStream();
+    finalize_cases(out);
+    finalize_sets(out);
+  }
+
+ private:
+  // A ratio of two times of this run, or "-" when either is missing.
+  void put_ratio(std::ostream& out, const std::string& top, const std::string& bottom) const {
+    const auto a = times_.find(top);
+    const auto b = times_.find(bottom);
+    out << ' ';
+    if (a != times_.end() && b != times_.end() && b->second > 0) {
+      out << std::fixed << std::setprecision(2) << a->second / b->second;
+    } else {
+      out << '-';
+    }
+    out << " |";
+  }
+
+  // Each rule's time on every set against std::to_chars's, and the slowest rule against half up.
+  void finalize_sets(std::ostream& out) const {
+    if (times_.count("sets/money/std_to_chars") == 0 &&
+        times_.count("sets/full_range/std_to_chars") == 0) {
+      return;  // the sets were not run (a filter left them out)
+    }
+    out << "\nsets of " << fixfmt_bench::set_size
+        << " values: against std::to_chars (below 1: fixfmt is faster)\n| rule |";
+    for (const fixfmt_bench::named_set& set : fixfmt_bench::value_sets) {
+      out << ' ' << set.name << " |";
+    }
+    out << "\n";
+    const char* const rule_names[] = {"half_up",     "half_even",      "half_down",
+                                      "toward_zero", "away_from_zero", "ceiling",
+                                      "floor",       "half_ceiling",   "half_floor"};
+    for (const char* form : {"to_chars", "as_written"}) {
+      for (const fixfmt::rounding rule : fixfmt::rounding_rules) {
+        const int index = static_cast<int>(rule);
+        out << "| " << form << ' ' << rule_names[index] << " |";
+        for (const fixfmt_bench::named_set& set : fixfmt_bench::value_sets) {
+          const std::string prefix = std::string("sets/") + set.name + "/";
+          put_ratio(out, prefix + form + "/" + std::to_string(index), prefix + "std_to_chars");
+        }
+        out << "\n";
+      }
+      out << "| " << form << " slowest rule / half up |";
+      for (const fixfmt_bench::named_set& set : fixfmt_bench::value_sets) {
+        const std::string prefix = std::string("sets/") + set.name + "/" + form + "/";
+        double slowest = 0;
+        for (const fixfmt::rounding rule : fixfmt::rounding_rules) {
+          const auto at = times_.find(prefix + std::to_string(static_cast<int>(rule)));
+          slowest = at != times_.end() ? std::max(slowest, at->second) : slowest;
+        }
+        const auto half_up = times_.find(prefix + "0");
+        out << ' ';
+        if (half_up != times_.end() && half_up->second > 0) {
+          out << std::fixed << std::setprecision(2) << slowest / half_up->second;
+        } else {
+          out << '-';
+        }
+        out << " |";
+      }
+      out << "\n";
+    }
+  }
+
+  void finalize_cases(std::ostream& out) const {
+    const bool any_case = std::any_of(times_.begin(), times_.end(), [](const auto& time) {
+      return time.first.rfind("sets/", 0) != 0;
+    });
+    if (!any_case) {
+      return;  // only the sets were run
+    }
     out << "\nratios (below 1: fixfmt is faster)\n| ratio |";
     for (const named_case& c : cases) {
       out << ' ' << c.name << " |";
@@ -491,7 +639,6 @@ class ratio_reporter : public benchmark::ConsoleReporter {
     }
   }
 
- private:
   std::map<std::string, double> times_;
 };
 
@@ -527,6 +674,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   register_all();
+  register_sets();
   benchmark::Initialize(&argc, argv);
   ratio_reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
