@@ -273,6 +273,28 @@ TEST(AsWritten, MatchesTheReferenceForEveryPowerOfTwo) {
   expect_as_the_reference(powers_of_two<float>());
 }
 
+// Powers of two of each format at every count of decimals in one block: below such a value its
+// neighbour lies half as near as above, so that a decimal just below it can lie within the
+// value's last place but outside the half on that side (2^-22 as a float, 0.00000023841857 at 14
+// decimals), and does not read back as it.
+template <class Float>
+std::vector<std::pair<Float, int>> powers_of_two_at_every_count() {
+  std::vector<std::pair<Float, int>> cases;
+  for (int exponent = -64; exponent < 64; ++exponent) {
+    for (int decimals = 0; decimals <= 19; ++decimals) {
+      const Float power = std::ldexp(Float(1), exponent);
+      cases.push_back({power, decimals});
+      cases.push_back({-power, decimals});
+    }
+  }
+  return cases;
+}
+
+TEST(AsWritten, MatchesTheReferenceForPowersOfTwoAtEveryCountOfDecimals) {
+  expect_as_the_reference(powers_of_two_at_every_count<double>());
+  expect_as_the_reference(powers_of_two_at_every_count<float>());
+}
+
 TEST(AsWritten, TheInsertionAndTheRecordFormsAgreeWithTheValueForm) {
   for (const auto& [value, decimals] : sample<double, std::uint64_t>(300, 175)) {
     for (const rounding mode : fixfmt::rounding_rules) {

@@ -142,6 +142,42 @@ inline bool clear_of_boundaries(std::uint64_t rest, rounding rule, std::uint64_t
   return rest > window && ~rest > window;  // 2^64 - rest > window
 }
 
+// Whether the decimal one `distance` (in units of 2^-64 of the last of `decimals` places, at most
+// word_decimals) from the value reads back as it: strictly within half the value's last place in
+// its format, 2^window_exponent (shortest_window_exponent). Such a decimal, of `decimals` places
+// or fewer, is then its shortest decimal: the interval of decimals that read back is below one
+// unit wide (window_in_units was not 0), so that it holds no other multiple of that unit. On the
+// value's low side the interval is half as wide at the bottom of a binade, which `low_side` with
+// a significand that is a power of two refuses, unless the decimal is the value itself.
+inline bool reads_back_from(std::uint64_t distance, bool low_side, const word_parts& parts,
+                            int decimals, int window_exponent) noexcept {
+  if (distance == 0) {
+    return true;
+  }
+  if (low_side && (parts.significand & (parts.significand - 1)) == 0) {
+    return false;
+  }
+  const std::uint64_t scale = powers_of_ten[decimals];
+  const int shift = window_exponent + 64;  // half the last place is scale * 2^shift units
+  if (shift >= 0) {
+    return distance < scale << shift;  // no overflow: window_in_units was not 0
+  }
+  if (shift <= -64) {
+    return false;  // below one unit: only a distance of 0
+  }
+  // distance < scale / 2^-shift, for an integer distance: below its ceiling.
+  const std::uint64_t ceiling =
+      (scale >> -shift) + ((scale & ((std::uint64_t{1} << -shift) - 1)) != 0 ? 1 : 0);
+  return distance < ceiling;
+}
+
+// Whether the value's bits end at or above its format's last place, 2^(window_exponent + 1): a
+// value of that format, whose shortest decimal is the source's.
+inline bool in_written_format(const word_parts& parts, int window_exponent) noexcept {
+  const int below = window_exponent + 1 - parts.scale;  // the significand's bits below that place
+  return below <= 0 || (below < 64 && (parts.significand & ((std::uint64_t{1} << below) - 1)) == 0);
+}
+
 // The commonest case's digits: a fraction of one word, rounded in one multiply at up to one block
 // of decimals (word_decimal::in_one_block below). Its state is a few scalars, no array, so that
 // the compiler keeps it in registers where the layout is merged into the caller.
@@ -166,6 +202,8 @@ class one_block_decimal {
   }
 
  private:
+  void set_block(std::uint64_t block) noexcept;
+
   std::uint64_t integer_ = 0;
   std::uint64_t block_ = 0;
   int decimals_ = 0;
@@ -349,8 +387,10 @@ FIXFMT_INLINE bool one_block_decimal::round(const word_parts& parts, int decimal
   negative_ = parts.negative;
   decimals_ = decimals;
   std::uint64_t window = 0;
+  int window_exponent = 0;
   if (source != digits_from::exact) {
-    window = window_in_units(decimals, shortest_window_exponent(parts, source));
+    window_exponent = shortest_window_exponent(parts, source);
+    window = window_in_units(decimals, window_exponent);
     if (window == 0) {
       return false;
     }
@@ -359,7 +399,17 @@ FIXFMT_INLINE bool one_block_decimal::round(const word_parts& parts, int decimal
   const std::uint64_t fraction = parts.significand << (64 + parts.scale);
   const wide_product scaled = multiply(fraction, powers_of_ten[decimals]);  // kept digits, rest
   if (source != digits_from::exact && !clear_of_boundaries(scaled.low, rule, window)) {
-    return false;
+    // Next to a whole unit (a boundary of the rules that are not to the nearest), the value may
+    // be one written with `decimals` places or fewer: its shortest decimal is then that one,
+    // whatever the rule keeps it, as money under a directed rule. Else the shortest digits decide.
+    const bool near_below = scaled.low <= window;  // the decimal below, scaled.high
+    const std::uint64_t distance = near_below ? scaled.low : 0 - scaled.low;
+    if (rounds_to_nearest(rule) || !in_written_format(parts, window_exponent) ||
+        !reads_back_from(distance, near_below, parts, decimals, window_exponent)) {
+      return false;
+    }
+    set_block(scaled.high + (near_below ? 0 : 1));
+    return true;
   }
   // The decision taken as a number, 0 or 1, and added: about half the values round up, so that a
   // branch on it would be mispredicted as often. Under the default rule, half_up, it is the
@@ -371,14 +421,19 @@ FIXFMT_INLINE bool one_block_decimal::round(const word_parts& parts, int decimal
     const bool odd = ((decimals > 0 ? scaled.high : integer_) & 1) != 0;
     up = scaled.low != 0 && rounds_up(rule, negative_, dropped_of(scaled.low, 0), odd) ? 1 : 0;
   }
-  block_ = scaled.high + up;
-  if (block_ == powers_of_ten[decimals]) {
-    // The carry into the integer part, which has room for it: the value lies below 2^63.
+  set_block(scaled.high + up);
+  return true;
+}
+
+// The decimals, rounded: below 10^decimals, or just that, which carries into the integer part
+// (which has room for it: the value lies below 2^63).
+FIXFMT_INLINE void one_block_decimal::set_block(std::uint64_t block) noexcept {
+  block_ = block;
+  if (block_ == powers_of_ten[decimals_]) {
     block_ = 0;
     ++integer_;
   }
   integer_size_ = digit_count(integer_);
-  return true;
 }
 
 FIXFMT_INLINE bool word_decimal::round_one_block(const word_parts& parts, rounding rule,
