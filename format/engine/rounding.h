@@ -60,10 +60,10 @@ constexpr bool rounds_to_nearest(rounding rule) noexcept {
 // What is left past the last decimal written, as a fraction of one unit of that decimal.
 enum class dropped_part { zero, below_half, half, above_half };
 
-// Whether the magnitude goes up by one unit of the last decimal. `odd` is whether that last digit
-// (or, with no decimals, the integer part) is odd.
-FIXFMT_INLINE constexpr bool rounds_up(rounding rule, bool negative, dropped_part rest,
-                                       bool odd) noexcept {
+// Whether the magnitude goes up by one unit of the last decimal, by the rule's own definition.
+// `odd` is whether that last digit (or, with no decimals, the integer part) is odd. The rules'
+// table below is made from it; rounds_up reads the table.
+constexpr bool rule_rounds_up(rounding rule, bool negative, dropped_part rest, bool odd) noexcept {
   switch (rule) {
     case rounding::half_up:
       return rest >= dropped_part::half;
@@ -85,6 +85,47 @@ FIXFMT_INLINE constexpr bool rounds_up(rounding rule, bool negative, dropped_par
       return rest > dropped_part::half || (rest == dropped_part::half && negative);
   }
   return rest >= dropped_part::half;
+}
+
+// Each rule's 16 decisions as the bits of one word, bit (rest * 4 + negative * 2 + odd), so that
+// the decision is a shift of it: the rest's class and the odd digit change from value to value,
+// and a branch on them would be mispredicted about as often as they change.
+struct rule_table {
+  unsigned short decisions[std::size(rounding_rules)];
+
+  constexpr rule_table() noexcept : decisions() {
+    for (const rounding rule : rounding_rules) {
+      unsigned bits = 0;
+      for (unsigned index = 0; index < 16; ++index) {
+        const auto rest = static_cast<dropped_part>(index >> 2);
+        if (rule_rounds_up(rule, (index & 2) != 0, rest, (index & 1) != 0)) {
+          bits |= 1u << index;
+        }
+      }
+      decisions[static_cast<unsigned>(rule)] = static_cast<unsigned short>(bits);
+    }
+  }
+};
+inline constexpr rule_table rule_decisions{};
+
+// The rule's decisions (a value outside the enumeration: half_up's), where a caller that decides
+// for many values at once takes them once.
+constexpr unsigned decisions_of(rounding rule) noexcept {
+  return rule_decisions.decisions[static_cast<unsigned>(rule_or_default(rule))];
+}
+
+// The decision from a rule's decisions, with no branch.
+FIXFMT_INLINE constexpr bool decide(unsigned decisions, bool negative, dropped_part rest,
+                                    bool odd) noexcept {
+  const unsigned index = static_cast<unsigned>(rest) << 2 | static_cast<unsigned>(negative) << 1 |
+                         static_cast<unsigned>(odd);
+  return ((decisions >> index) & 1) != 0;
+}
+
+// Whether the magnitude goes up by one unit of the last decimal, by `rule` (rule_rounds_up).
+FIXFMT_INLINE constexpr bool rounds_up(rounding rule, bool negative, dropped_part rest,
+                                       bool odd) noexcept {
+  return decide(decisions_of(rule), negative, rest, odd);
 }
 
 // The carry of a round up: one unit added to the least significant place of a number held in

@@ -418,8 +418,11 @@ FIXFMT_INLINE bool one_block_decimal::round(const word_parts& parts, int decimal
   // integer part.
   std::uint64_t up = scaled.low >> 63;
   if (rule != rounding::half_up) {
+    // The rest's class with no branch either: dropped_of takes a rest of 0 for below half.
     const bool odd = ((decimals > 0 ? scaled.high : integer_) & 1) != 0;
-    up = scaled.low != 0 && rounds_up(rule, negative_, dropped_of(scaled.low, 0), odd) ? 1 : 0;
+    const auto rest = static_cast<dropped_part>(static_cast<int>(dropped_of(scaled.low, 0)) -
+                                                static_cast<int>(scaled.low == 0));
+    up = rounds_up(rule, negative_, rest, odd) ? 1 : 0;
   }
   set_block(scaled.high + up);
   return true;
