@@ -205,12 +205,21 @@ TEST(WordDecimal, TakesEveryArithmeticTypeThatConvertedBefore) {
     return std::string(buffer, static_cast<std::size_t>(result.ptr - buffer));
   };
   char* const last = buffer + sizeof buffer;
+  // Integers from their own digits, on every long double format: past 2^53 too, where a long
+  // double that is a double would round them.
   EXPECT_EQ(text(fixfmt::to_chars(buffer, last, 3, 2)), "3.00");
   EXPECT_EQ(text(fixfmt::to_chars(buffer, last, -9007199254740993LL, 0)), "-9007199254740993");
+  EXPECT_EQ(text(fixfmt::to_chars(buffer, last, 9007199254740993LL, 0)), "9007199254740993");
+  EXPECT_EQ(text(fixfmt::to_chars(buffer, last, 9223372036854775807LL, 2)),
+            "9223372036854775807.00");
+  EXPECT_EQ(text(fixfmt::to_chars(buffer, last, -9223372036854775807LL - 1, 1)),
+            "-9223372036854775808.0");
   EXPECT_EQ(text(fixfmt::to_chars(buffer, last, 18446744073709551615ULL, 1)),
             "18446744073709551615.0");
   EXPECT_EQ(text(fixfmt::to_chars(buffer, last, seven, 1)), "7.0");
   EXPECT_EQ(text(fixfmt::to_chars(buffer, last, 'A', 0)), "65");
+  EXPECT_EQ(text(fixfmt::to_chars(buffer, last, true, 1)), "1.0");
+  EXPECT_EQ(text(fixfmt::to_chars(buffer, last, -7, -1)), "-7.000000");
   EXPECT_EQ(text(fixfmt::to_chars(buffer, last, 0.1f, 10)), "0.1000000015");
   EXPECT_EQ(text(fixfmt::to_chars(buffer, last, 2.5, 0)), "3");
   EXPECT_EQ(text(fixfmt::to_chars(buffer, last, 2.5L, 0, fixfmt::rounding::half_even)), "2");

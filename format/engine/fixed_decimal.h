@@ -335,6 +335,23 @@ FIXFMT_INLINE void with_rounded_digits(const long double& value, int decimals, r
   }
 }
 
+// Calls use(digits) with the digits of the integer high * 2^64 + low (any two words) of sign
+// `negative`, and `decimals` zeros (0 or more) after the point: every rule leaves an integer as
+// it is. Below 2^64 it is a word with no fraction, which the short paths take (a zero_decimal for
+// zero, else a word_decimal); a larger one is a whole_decimal of up to three blocks. No
+// floating-point type holds it on the way, so that no digit is lost where long double is narrow.
+template <class Use>
+FIXFMT_INLINE void with_integer_digits(std::uint64_t high, std::uint64_t low, bool negative,
+                                       int decimals, rounding rule, Use&& use) {
+  if (high == 0 && use_short_paths(word_parts{low, 0, negative}, decimals, rule_or_default(rule),
+                                   digits_from::exact, use)) {
+    return;
+  }
+  whole_decimal whole;
+  whole.assign(high, low, negative, decimals);
+  use(whole);
+}
+
 }  // namespace detail
 }  // namespace fixfmt
 

@@ -1,12 +1,13 @@
 // A whole number of one word times a power of two (every double of 2^64 or more, and an x87
-// long double's up to 2^1024): its digits in blocks of nineteen, worked out from a table of the
-// powers of 2^64, without the exact engine's state.
+// long double's up to 2^1024), or an integer of two words: its digits in blocks of nineteen,
+// worked out from a table of the powers of 2^64, or by division, without the exact engine's state.
 #ifndef FIXFMT_FORMAT_ENGINE_WHOLE_DECIMAL_H
 #define FIXFMT_FORMAT_ENGINE_WHOLE_DECIMAL_H
 
 #include "../detail/export.h"
 #include "../detail/inline.h"
 #include "digit_text.h"
+#include "wide_multiply.h"
 #include "word_decimal.h"
 
 #include <cstdint>
@@ -43,6 +44,14 @@ class whole_decimal {
     return block_count_ > 0;
   }
 
+  // Works out the digits of the integer high * 2^64 + low (any two words), of sign `negative`.
+  void assign(std::uint64_t high, std::uint64_t low, bool negative, int decimals) noexcept {
+    block_count_ = two_words_to_blocks(high, low);
+    top_size_ = digit_count(blocks_[block_count_ - 1]);
+    negative_ = negative;
+    decimals_ = decimals;
+  }
+
   bool negative() const noexcept { return negative_; }
   int decimals() const noexcept { return decimals_; }
   int integer_size() const noexcept { return (block_count_ - 1) * block_digits + top_size_; }
@@ -68,6 +77,27 @@ class whole_decimal {
   }
 
  private:
+  // Writes the blocks of high * 2^64 + low (below 2^128 < 10^39: at most three), the lowest
+  // first, and returns their count: one block for zero, else no zero block on top.
+  int two_words_to_blocks(std::uint64_t high, std::uint64_t low) noexcept {
+    constexpr std::uint64_t ten_to_19 = 10000000000000000000u;
+    int count = 0;
+    // (high, low) = ((high / d) * 2^64 + (high % d, low) / d) * d + (high % d, low) % d, with
+    // d = 10^19: each step leaves the quotient in (high, low), high % d < d as the division asks.
+    while (high != 0) {
+      std::uint64_t rest = high % ten_to_19;
+      high /= ten_to_19;
+      low = divide_by_ten_to_19(rest, low);
+      blocks_[count++] = rest;
+    }
+    // One word left: it is not zero when a block was taken (the number was 2^64 or more).
+    blocks_[count++] = low % ten_to_19;
+    if (low >= ten_to_19) {
+      blocks_[count++] = low / ten_to_19;
+    }
+    return count;
+  }
+
   std::uint64_t blocks_[whole_number_blocks];  // the lowest first
   int block_count_ = 0;
   int top_size_ = 0;
