@@ -8,9 +8,9 @@
 #include "decimal_digits.h"
 #include "fraction_decimal.h"
 #include "rounding.h"
+#include "tiny_decimal.h"
 #include "whole_decimal.h"
 #include "word_decimal.h"
-#include "zero_decimal.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -207,9 +207,9 @@ FIXFMT_INLINE bool use_short_paths(const word_parts& word, int decimals, roundin
       use(one);
       return true;
     }
-  } else if (rounds_to_zero(word, decimals, rule)) {
-    zero_decimal zero(word.negative, decimals);
-    use(zero);
+  } else if (is_tiny(word, decimals)) {
+    tiny_decimal tiny = tiny_decimal_of(word, decimals, rule);
+    use(tiny);
     return true;
   } else if (word_decimal quick; !fraction_decimal::takes(word, decimals) &&
                                  quick.round(word, decimals, rule, source)) {
@@ -316,8 +316,9 @@ FIXFMT_INLINE void use_long_digits(const long double& value, int decimals, round
 
 // Calls use(digits) with the digits of `value` (finite) rounded by `rule` at `decimals` places (0
 // or more) from `source`: a one_block_decimal for the commonest values (a fraction of one word,
-// at most one block of decimals, rounded in one multiply), a zero_decimal for another value that
-// is zero there (the direct answer), a word_decimal, a few words on the stack, when the value
+// at most one block of decimals, rounded in one multiply), a tiny_decimal for zero or a value too
+// small to show there (the direct answer: zeros, or one unit of the last place where the rule
+// raises it), a word_decimal, a few words on the stack, when the value
 // fits one, a fraction_decimal for a fraction of one word at more decimals than a block (from
 // the slower paths, so that its code stays out of the caller), a whole_decimal for a larger whole
 // number, else a fixed_decimal. Each offers
@@ -337,7 +338,7 @@ FIXFMT_INLINE void with_rounded_digits(const long double& value, int decimals, r
 
 // Calls use(digits) with the digits of the integer high * 2^64 + low (any two words) of sign
 // `negative`, and `decimals` zeros (0 or more) after the point: every rule leaves an integer as
-// it is. Below 2^64 it is a word with no fraction, which the short paths take (a zero_decimal for
+// it is. Below 2^64 it is a word with no fraction, which the short paths take (a tiny_decimal for
 // zero, else a word_decimal); a larger one is a whole_decimal of up to three blocks. No
 // floating-point type holds it on the way, so that no digit is lost where long double is narrow.
 template <class Use>

@@ -5,8 +5,8 @@
 
 #include <format/detail/inline.h>
 #include <format/engine/fixed_decimal.h>
+#include <format/engine/tiny_decimal.h>
 #include <format/engine/word_decimal.h>
-#include <format/engine/zero_decimal.h>
 #include <format/layout/field_layout.h>
 #include <format/layout/non_finite_text.h>
 #include <format/layout/range_sink.h>
@@ -96,8 +96,9 @@ inline bool is_rare_double(double value) noexcept {
   return exponent - lowest_common >= 0x7ff - lowest_common;
 }
 
-// An exact double that is_rare_double takes: an infinity or NaN, else zero where it is zero at
-// its decimals (as rounds_to_zero decides, from the exponent field alone), else the finite paths.
+// An exact double that is_rare_double takes: an infinity or NaN, else the direct answer for zero
+// or a value too small to show at its decimals (as is_tiny decides, from the exponent field
+// alone), else the finite paths.
 FIXFMT_NOINLINE inline std::to_chars_result rare_double_to_chars(char* first, char* last,
                                                                  double value, int decimals,
                                                                  rounding rule) noexcept {
@@ -109,17 +110,16 @@ FIXFMT_NOINLINE inline std::to_chars_result rare_double_to_chars(char* first, ch
   const bool negative = (bits >> 63) != 0;
   const int places = decimal_places(decimals);
   // |value| < 2^(exponent - 1022): a subnormal's exponent field, 0, gives its bound, 2^-1022.
-  const bool zero = (bits << 1) == 0 ||
-                    (below_half_unit(exponent - 1022, places) &&
-                     !rounds_up(rule_or_default(rule), negative, dropped_part::below_half, false));
-  if (!zero) {
+  const bool zero = (bits << 1) == 0;
+  if (!zero && !below_half_unit(exponent - 1022, places)) {
     return finite_double_to_chars(first, last, value, decimals, rule);
   }
   if (no_room_for_decimals(first, last, decimals)) {
     return {last, std::errc::value_too_large};
   }
   range_sink sink(first, last);
-  zero_decimal number(negative, places);
+  tiny_decimal number(negative, places,
+                      !zero && rounds_up(rule, negative, dropped_part::below_half, false));
   plain_number{sink}(number);
   return finish(sink, last);
 }

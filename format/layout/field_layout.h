@@ -6,9 +6,9 @@
 #include "../detail/inline.h"
 #include "../engine/fixed_decimal.h"
 #include "../engine/fraction_decimal.h"
+#include "../engine/tiny_decimal.h"
 #include "../engine/whole_decimal.h"
 #include "../engine/word_decimal.h"
-#include "../engine/zero_decimal.h"
 #include "digit_grouping.h"
 #include "range_sink.h"
 
@@ -172,15 +172,20 @@ FIXFMT_INLINE void put_decimals(Sink& sink, const fraction_decimal& number, Char
   sink.put_repeated(CharT('0'), number.trailing_zeros());
 }
 
-// A zero's one digit, which no locale groups, and its decimals, all zeros.
+// A tiny value's one digit, which no locale groups, and its decimals: zeros, the last a 1 where
+// the rule raised the value to one unit of it.
 template <class Sink, class CharT>
-FIXFMT_INLINE void put_integer(Sink& sink, const zero_decimal&, const field_style<CharT>&) {
-  sink.put(CharT('0'));
+FIXFMT_INLINE void put_integer(Sink& sink, const tiny_decimal& number, const field_style<CharT>&) {
+  sink.put(CharT(number.integer_digit()));
 }
 
 template <class Sink, class CharT>
-FIXFMT_INLINE void put_decimals(Sink& sink, const zero_decimal& number, CharT) {
-  sink.put_repeated(CharT('0'), number.decimals());
+FIXFMT_INLINE void put_decimals(Sink& sink, const tiny_decimal& number, CharT) {
+  const bool unit = number.unit_in_decimals();
+  sink.put_repeated(CharT('0'), number.decimals() - (unit ? 1 : 0));
+  if (unit) {
+    sink.put(CharT('1'));
+  }
 }
 
 // A whole number's digits, a block at a time straight into the sink, or as text where the locale
@@ -364,7 +369,7 @@ FIXFMT_INLINE void put_field(Sink& sink, Number& number, const field_style<CharT
   pad.put_end(sink);
 }
 
-// Writes `number` (a zero_decimal, word_decimal, fraction_decimal, whole_decimal, fixed_decimal or
+// Writes `number` (a tiny_decimal, word_decimal, fraction_decimal, whole_decimal, fixed_decimal or
 // spelled_number):
 // the one layout of every field. The sign and the integer part (with the point, when showpoint asks
 // for one and there are no decimals) are padded to `width`; the sign is the number's, or the
