@@ -53,10 +53,16 @@ TEST(BinaryParts, DescribesTheValueExactly) {
 }
 
 TEST(BinaryParts, ReadingTheBitsAgreesWithTheArithmetic) {
-  if (!is_x87_extended() && long_double_format != long_double_layout::binary128) {
-    GTEST_SKIP() << "long double is neither the x87 extended format nor binary128 here";
+  if (!is_x87_extended() && long_double_format != long_double_layout::binary128 &&
+      long_double_format != long_double_layout::binary64) {
+    GTEST_SKIP() << "long double is neither the x87 extended format, binary128 nor binary64 here";
   }
   using limits = std::numeric_limits<long double>;
+  // 64-bit integers scaled across the range of x87's and binary128's exponents; a binary64 long
+  // double's (a double's) across its own, from below the smallest subnormal to below the largest.
+  constexpr bool binary64 = long_double_format == long_double_layout::binary64;
+  constexpr int lowest = binary64 ? limits::min_exponent - limits::digits - 64 : -16500;
+  constexpr int span = binary64 ? limits::max_exponent - 64 - lowest : 32800;
   std::mt19937_64 rng(4);
   const auto agree = [](long double value) {
     const binary_parts bits = binary_parts_of(value);
@@ -66,7 +72,7 @@ TEST(BinaryParts, ReadingTheBitsAgreesWithTheArithmetic) {
     EXPECT_EQ(bits.negative, arithmetic.negative);
   };
   for (int i = 0; i < 20000; ++i) {
-    agree(std::ldexp(static_cast<long double>(rng()), static_cast<int>(rng() % 32800) - 16500));
+    agree(std::ldexp(static_cast<long double>(rng()), static_cast<int>(rng() % span) + lowest));
   }
   for (const long double value : {limits::max(), limits::min(), limits::denorm_min(), -0.0L}) {
     agree(value);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ios>
+#include <iostream>
 #include <limits>
 #include <ostream>
 #include <sstream>
@@ -162,6 +163,12 @@ TEST(FixedFieldExtremes, EveryWidthNearTheLimitsGivesTheTextOrABadStream) {
                                                      std::ios_base::internal};
   constexpr std::size_t room = 4096;
   for (const long long width : stream_widths) {
+    if (width > std::numeric_limits<std::streamsize>::max()) {
+      // A 32-bit streamsize ends at INT_MAX: no stream has a width past it there.
+      std::cout << "skipped: a stream width of " << width << ", past the largest streamsize ("
+                << std::numeric_limits<std::streamsize>::max() << ") here\n";
+      continue;
+    }
     for (const int decimals : members) {
       for (const int int_width : members) {
         for (const long double value : values) {

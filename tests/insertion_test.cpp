@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <iomanip>
+#include <iostream>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -79,22 +82,61 @@ constexpr example exact_at_every_count[] = {
 
 TEST(FixedFieldInsertion, IsExactAtEveryCountOfDecimals) {
   expect_all(std::begin(exact_at_every_count), std::end(exact_at_every_count));
-  EXPECT_EQ(written(fixed_field(1.0L - std::ldexp(1.0L, -64), 0, 19)), "0.9999999999999999999");
-  EXPECT_EQ(written(fixed_field(1.0L - std::ldexp(1.0L, -64), 0, 20)), "0.99999999999999999995");
-  EXPECT_EQ(written(fixed_field(1.0L - std::ldexp(1.0L, -64), 5, 18)), "1.000000000000000000");
+  // Just below 1: 1 - 2^-64 (0.999999999999999999945...) where the format holds it (x87,
+  // binary128, double-double); a binary64 long double's own value just below 1 is 1 - epsilon/2,
+  // 1 - 2^-53 (0.999999999999999888977697537...). Each rounds down, rounds up, and carries to 1.
+  const long double below_one_64 = 1.0L - std::ldexp(1.0L, -64);
+  if (below_one_64 != 1.0L) {
+    EXPECT_EQ(written(fixed_field(below_one_64, 0, 19)), "0.9999999999999999999");
+    EXPECT_EQ(written(fixed_field(below_one_64, 0, 20)), "0.99999999999999999995");
+    EXPECT_EQ(written(fixed_field(below_one_64, 5, 18)), "1.000000000000000000");
+  } else if (std::numeric_limits<long double>::digits == 53) {
+    const long double below_one = 1.0L - std::numeric_limits<long double>::epsilon() / 2;
+    ASSERT_LT(below_one, 1.0L);
+    EXPECT_EQ(written(fixed_field(below_one, 0, 25)), "0.9999999999999998889776975");
+    EXPECT_EQ(written(fixed_field(below_one, 0, 16)), "0.9999999999999999");
+    EXPECT_EQ(written(fixed_field(below_one, 5, 15)), "1.000000000000000");
+  } else {
+    GTEST_SKIP() << "no value just below 1 is written out here for a long double of "
+                 << std::numeric_limits<long double>::digits << " bits";
+  }
 }
 
-// Integer parts around 2^64, where one machine word stops being enough.
+// Integer parts around 2^64, where one machine word stops being enough. The largest integer below
+// 2^64 is 2^64 - 1 where the format holds it (a significand of 64 bits or more, or a
+// double-double), else 2^64 less the format's unit in the last place (a binary64 long double:
+// 2^64 - 2^11); its text is the same unsigned long long's.
 TEST(FixedFieldInsertion, WritesIntegerPartsAroundTwoToThe64) {
+  constexpr int digits = std::numeric_limits<long double>::digits;
+  constexpr unsigned long long largest_below =
+      ULLONG_MAX - (digits < 64 ? (1ULL << (64 - digits)) - 1 : 0);
+  const std::string largest_below_text = std::to_string(largest_below) + ".0";
   const example cases[] = {
       {std::ldexp(1.0L, 63), 0, 3, "9223372036854775808.000"},
-      {std::ldexp(1.0L, 64) - 1, 0, 1, "18446744073709551615.0"},
+      {static_cast<long double>(largest_below), 0, 1, largest_below_text.c_str()},
       {std::ldexp(1.0L, 64), 0, 2, "18446744073709551616.00"},
       {-0xf.f8003460409a8p+61L, 0, 11, "-36821437751881846784.00000000000"},
-      {std::ldexp(1.0L, 63) - 0.5L, 0, 0, "9223372036854775808"},
-      {std::ldexp(1.0L, 62) + 0.5L, 0, 1, "4611686018427387904.5"},
   };
   expect_all(std::begin(cases), std::end(cases));
+  if (digits >= 64) {
+    EXPECT_EQ(written(fixed_field(std::ldexp(1.0L, 64) - 1, 0, 1)), "18446744073709551615.0");
+  }
+  // A half next to 2^63 and one next to 2^62, which take a significand of 64 bits.
+  const struct {
+    const char* name;
+    example half;
+  } halves[] = {
+      {"2^63 - 0.5", {std::ldexp(1.0L, 63) - 0.5L, 0, 0, "9223372036854775808"}},
+      {"2^62 + 0.5", {std::ldexp(1.0L, 62) + 0.5L, 0, 1, "4611686018427387904.5"}},
+  };
+  for (const auto& h : halves) {
+    if (digits < 64) {
+      std::cout << "skipped: " << h.name << ": a long double of " << digits
+                << " bits holds no half above 2^" << digits - 1 << "\n";
+      continue;
+    }
+    expect_all(&h.half, &h.half + 1);
+  }
 }
 
 constexpr example negatives[] = {
@@ -309,8 +351,15 @@ TEST(FixedFieldInsertion, GroupsAsTheStreamsOwnIntegerInsertionDoes) {
   const std::string groupings[] = {
       "\3"s,   "\3\2"s,   "\3\0"s, "\1\0\2"s, "\3\2\0"s, "\0"s,         "\0\3"s,     "\1"s,
       "\x14"s, "\3\x7f"s, "\x7f"s, "\xfd\3"s, "\3\xff"s, "\1\2\3\4\5"s, "\2\3\0\1"s, ""s};
-  const long long integers[] = {
-      0, 7, 12, 123, 1234, 12345, 1234567, 1234567890123, 999999999999999999};
+  // The longest run of nines that a long long and the format both hold: 999999999999999999 (18
+  // nines), or 15 in a binary64 long double.
+  long long nines = 0;
+  for (int i = 0; i < std::min(std::numeric_limits<long double>::digits10,
+                               std::numeric_limits<long long>::digits10);
+       ++i) {
+    nines = nines * 10 + 9;
+  }
+  const long long integers[] = {0, 7, 12, 123, 1234, 12345, 1234567, 1234567890123, nines};
   for (const std::string& sizes : groupings) {
     for (const long long integer : integers) {
       const auto imbue = [&](std::ostream& os) {

@@ -157,10 +157,22 @@ TEST(StackUse, TheCommonPathFitsASmallStack) {
       {"narrow insertion", narrow_insertion, 2048},
       {"wide insertion", wide_insertion, 4096},
   };
-  // The bounds are for x86-64; other processors' calling conventions make every frame larger
-  // (ppc64le's by about a tenth), and get a quarter more.
+  // The bounds are for x86-64. Other processors' calling conventions and registers make the
+  // frames larger, each by its own share:
+  // - i686: half as much again. Seven registers to work in, and every 64-bit word of the digit
+  //   engine's arithmetic takes two of them, so that more of it lives on the stack (the rounding
+  //   of 2.675 as written takes about 1,410 bytes there).
+  // - s390x: three quarters more. Every frame holds 160 bytes where the functions it calls save
+  //   their registers, so that each level of a call chain costs that much more (2.675 as written
+  //   takes about 1,720 bytes, 1e300 about 1,520, an insertion about 3,090).
+  // - Any other (aarch64, ppc64le, whose frames are about a tenth larger; 32-bit arm, whose are
+  //   smaller): a quarter more.
 #if defined(__x86_64__) || defined(_M_X64)
   constexpr std::size_t percent = 100;
+#elif defined(__i386__) || defined(_M_IX86)
+  constexpr std::size_t percent = 150;
+#elif defined(__s390x__)
+  constexpr std::size_t percent = 175;
 #else
   constexpr std::size_t percent = 125;
 #endif

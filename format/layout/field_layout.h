@@ -68,6 +68,13 @@ static_assert(word_decimal::block_digits <= max_direct &&
 
 using ascii_writer = void (*)(char*);
 
+// A count that converts to long long and to nothing else: a sink's put_repeated must take its
+// count as a long long, since a field's padding may pass what an int or a 32-bit streamsize holds.
+struct long_long_count {
+  template <class T, class = std::enable_if_t<std::is_same_v<T, long long>>>
+  operator T() const noexcept;
+};
+
 template <class Sink, class CharT, class = void>
 struct is_sink : std::false_type {};
 
@@ -75,7 +82,7 @@ template <class Sink, class CharT>
 struct is_sink<
     Sink, CharT,
     std::void_t<decltype(std::declval<Sink&>().put(CharT())),
-                decltype(std::declval<Sink&>().put_repeated(CharT(), 1LL)),
+                decltype(std::declval<Sink&>().put_repeated(CharT(), long_long_count())),
                 decltype(std::declval<Sink&>().put_ascii(std::string_view())),
                 decltype(std::declval<Sink&>().put_direct(std::size_t(), ascii_writer())),
                 decltype(static_cast<bool>(std::declval<const Sink&>().failed()))>>
@@ -378,7 +385,8 @@ FIXFMT_INLINE void put_field(Sink& sink, Number& number, const field_style<CharT
 template <class Sink, class Number, class CharT>
 FIXFMT_INLINE void write_field(Sink& sink, Number& number, const field_style<CharT>& style,
                                long long width) {
-  static_assert(is_sink<Sink, CharT>::value, "a sink has put, put_repeated, put_ascii and failed");
+  static_assert(is_sink<Sink, CharT>::value,
+                "a sink has put, put_repeated (of a long long count), put_ascii and failed");
   const char sign = number.negative() ? '-' : style.plus;
   const field_tail tail = tail_of(number, style);
   const auto size = static_cast<long long>(number.integer_size());

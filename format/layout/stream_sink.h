@@ -58,16 +58,21 @@ class stream_sink {
     data_[size_++] = c;
   }
 
-  void put_repeated(CharT c, std::streamsize count) {
+  // `count` copies of `c`. A field's padding may pass what a streamsize counts (on a 32-bit
+  // platform, an infinity's in the width of an integer part of INT_MAX columns and INT_MAX
+  // decimals); it goes out a buffer at a time, so that the stream takes the whole of it or is
+  // marked bad where it takes no more.
+  void put_repeated(CharT c, long long count) {
     while (count > 0 && !failed_) {
-      const std::size_t n = room(static_cast<std::size_t>(count));
+      const std::size_t n = room(
+          count < static_cast<long long>(capacity) ? static_cast<std::size_t>(count) : capacity);
       if constexpr (std::is_same_v<CharT, char>) {
         fill_chars(data_ + size_, c, n);
       } else {
         Traits::assign(data_ + size_, n, c);
       }
       size_ += n;
-      count -= static_cast<std::streamsize>(n);
+      count -= static_cast<long long>(n);
     }
   }
 
