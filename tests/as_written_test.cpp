@@ -489,9 +489,11 @@ TEST(AsWritten, TheFirstDigitIsRightJustAboveTenToTheMinus4004) {
   if (std::numeric_limits<long double>::min_exponent10 > -4004) {
     GTEST_SKIP() << "long double does not reach 10^-4004 here";
   }
+  // Read at run time: where long double does not reach it, the literal would not compile cleanly.
+  const long double value = std::strtold("1.00001e-4004", nullptr);
   const std::string zeros(4003, '0');
-  EXPECT_EQ(chars_of(as_written(1.00001e-4004L), 4009), "0." + zeros + "100001");
-  EXPECT_EQ(chars_of(as_written(-1.00001e-4004L), 4009), "-0." + zeros + "100001");
+  EXPECT_EQ(chars_of(as_written(value), 4009), "0." + zeros + "100001");
+  EXPECT_EQ(chars_of(as_written(-value), 4009), "-0." + zeros + "100001");
   for (const long double value :
        {std::nextafter(std::ldexp(1.0L, -13301), 0.0L), std::ldexp(1.0L, -13301),
         std::nextafter(std::ldexp(1.0L, -13301), 1.0L)}) {
