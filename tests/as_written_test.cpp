@@ -20,7 +20,9 @@
 #include <limits>
 #include <locale>
 #include <random>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "exact_reference.h"
@@ -480,6 +482,348 @@ TEST(AsWritten, TheShortestLongDoubleReadsBackAndIsShortest) {
       }
     }
   }
+}
+
+// The sweep below: every power of ten and every binade's ends of the long double format, each
+// written as written with decimals enough for its whole shortest decimal. By default every one;
+// a build that runs far slower (a sanitizer, an emulator) may take every n-th power of ten and
+// binade instead, each still with all its neighbours.
+#ifndef FIXFMT_TEST_FLOAT_STRIDE
+#define FIXFMT_TEST_FLOAT_STRIDE 1
+#endif
+constexpr int sweep_stride = FIXFMT_TEST_FLOAT_STRIDE;
+
+constexpr bool double_double = std::numeric_limits<long double>::digits == 106;
+
+// A double-double from its two doubles, high first, as it lies in memory.
+long double pair_of(double high, double low) {
+  const double parts[2] = {high, low};
+  long double value = 0;
+  std::memcpy(&value, parts, std::min(sizeof value, sizeof parts));
+  return value;
+}
+
+double high_of(long double value) {
+  double high = 0;
+  std::memcpy(&high, &value, sizeof high);
+  return high;
+}
+
+// A decimal as its significant digits and the place of the last of them: "-0.00120" is 12 at
+// place -4, "1500" is 15 at place 2; zero has no digits.
+struct scaled_digits {
+  std::string digits;
+  int place;
+  bool operator==(const scaled_digits& other) const {
+    return digits == other.digits && place == other.place;
+  }
+};
+
+scaled_digits significant_of(const std::string& plain) {
+  const std::size_t point = std::min(plain.find('.'), plain.size());
+  scaled_digits out{"", point == plain.size() ? 0 : -static_cast<int>(plain.size() - point - 1)};
+  for (const char c : plain) {
+    if (c >= '0' && c <= '9') {
+      out.digits.push_back(c);
+    }
+  }
+  while (!out.digits.empty() && out.digits.back() == '0') {
+    out.digits.pop_back();
+    ++out.place;
+  }
+  out.digits.erase(0, std::min(out.digits.find_first_not_of('0'), out.digits.size()));
+  return out;
+}
+
+// The same decimal with its trailing zeros dropped.
+scaled_digits trimmed(scaled_digits number) {
+  while (number.digits.size() > 1 && number.digits.back() == '0') {
+    number.digits.pop_back();
+    ++number.place;
+  }
+  return number;
+}
+
+long double read_scaled(const scaled_digits& number) {
+  return std::strtold((number.digits + "e" + std::to_string(number.place)).c_str(), nullptr);
+}
+
+// The values of the sweep, in the format of long double here, all positive:
+//   - every power of ten that the format holds, as strtold reads "1eK";
+//   - the lowest and the highest value of every binade, subnormals included;
+//   - where long double is a double or has one significand (x87, binary128), six neighbours of
+//     each power of ten on either side;
+//   - for a double-double, the high double of each of these, and for each such double h: the
+//     pair (h, 0), its six neighbours among the doubles on either side (low part 0), and
+//     h + u and h - u, where u = 2^(e-105) for 2^e <= h < 2^(e+1), the nearest pairs at its 106
+//     bits (not below the smallest subnormal's bit; below a power of two, where the bits reach
+//     one place lower, h - u/2 too), each kept only where the low double is under half a unit of
+//     h's last place on its side, so that h is the pair's sum rounded to a double, as in every
+//     pair that strtold makes. Also h + u/2, which has 107 bits: no decimal reads back as it.
+std::vector<long double> sweep_values(int stride) {
+  using limits = std::numeric_limits<long double>;
+  std::vector<long double> values = {limits::max(), limits::min(), limits::denorm_min()};
+  std::vector<double> highs;
+  const auto neighbours = [&values](long double center) {
+    long double below = center;
+    long double above = center;
+    for (int i = 0; i < 6; ++i) {
+      below = std::nextafter(below, 0.0L);
+      above = std::nextafter(above, limits::infinity());
+      for (const long double value : {below, above}) {
+        if (value != 0 && std::isfinite(value)) {
+          values.push_back(value);
+        }
+      }
+    }
+  };
+  // Whether the n-th power or binade is taken: at any stride, those within three of the ends.
+  const auto taken = [stride](int n, int lowest, int highest) {
+    return n % stride == 0 || n - lowest <= 3 || highest - n <= 3;
+  };
+  // From below the smallest subnormal to above the largest value: the ends read as 0 and as
+  // infinity (checked by the test), so every power of ten between is taken.
+  const int lowest_power = limits::min_exponent10 - limits::digits10 - 3;
+  const int highest_power = limits::max_exponent10 + 1;
+  for (int k = lowest_power; k <= highest_power; ++k) {
+    if (!taken(k, lowest_power, highest_power)) {
+      continue;
+    }
+    const long double power = std::strtold(("1e" + std::to_string(k)).c_str(), nullptr);
+    if (power == 0 || !std::isfinite(power)) {
+      continue;
+    }
+    values.push_back(power);
+    if (double_double) {
+      highs.push_back(high_of(power));
+      continue;
+    }
+#ifdef __MINGW32__
+    // 1 is a power of two: its neighbours are left out with the binades' ends, below.
+    if (power == 1) {
+      continue;
+    }
+#endif
+    neighbours(power);
+  }
+#ifndef __MINGW32__
+  // (MinGW's strtold misreads some decimals next to a power of two, as the test above notes, so
+  // it cannot be the reference for the binades' ends there: its powers of ten alone are swept.)
+  if (double_double) {
+    using double_limits = std::numeric_limits<double>;
+    const int lowest = double_limits::min_exponent - double_limits::digits;
+    for (int e = lowest; e < double_limits::max_exponent; ++e) {
+      if (!taken(e, lowest, double_limits::max_exponent - 1)) {
+        continue;
+      }
+      highs.push_back(std::ldexp(1.0, e));
+      highs.push_back(std::nextafter(std::ldexp(1.0, e + 1), 0.0));
+    }
+  } else {
+    const int lowest = limits::min_exponent - limits::digits;
+    for (int e = lowest; e < limits::max_exponent; ++e) {
+      if (!taken(e, lowest, limits::max_exponent - 1)) {
+        continue;
+      }
+      values.push_back(std::ldexp(1.0L, e));
+      values.push_back(std::nextafter(std::ldexp(1.0L, e + 1), 0.0L));
+    }
+  }
+#endif
+  for (const double high : highs) {
+    values.push_back(pair_of(high, 0));
+    double below = high;
+    double above = high;
+    for (int i = 0; i < 6; ++i) {
+      below = std::nextafter(below, 0.0);
+      above = std::nextafter(above, std::numeric_limits<double>::infinity());
+      for (const double value : {below, above}) {
+        if (value != 0 && std::isfinite(value)) {
+          values.push_back(pair_of(value, 0));
+        }
+      }
+    }
+    const int e = std::ilogb(high);
+    const bool power_of_two = std::ldexp(1.0, e) == high;
+    // Half a unit of the high double's last place, above it and below it.
+    const double half_above =
+        (std::nextafter(high, std::numeric_limits<double>::infinity()) - high) / 2;
+    const double half_below = (high - std::nextafter(high, 0.0)) / 2;
+    const auto add = [&](int place, int sign) {
+      if (place < std::numeric_limits<double>::min_exponent - std::numeric_limits<double>::digits) {
+        return;
+      }
+      const double low = std::ldexp(1.0, place);
+      if (low < (sign > 0 ? half_above : half_below)) {
+        values.push_back(pair_of(high, sign * low));
+      }
+    };
+    add(e - 105, 1);
+    add(e - 105, -1);
+    if (power_of_two) {
+      add(e - 106, -1);
+    }
+    add(e - 106, 1);  // 107 bits
+  }
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  return values;
+}
+
+// One value of the sweep: the text as written, at the count of decimals that shows its whole
+// shortest decimal, is digits and a point only, shows those digits, and reads back through
+// strtold as the value; and neither decimal of one significant digit fewer around the value
+// does. Returns what failed, or "" when nothing did.
+std::string sweep_failure(long double value, std::string& buffer) {
+  const auto text_of = [&buffer, value](int decimals) {
+    buffer.resize(static_cast<std::size_t>(decimals) + 5100);
+    const auto result =
+        fixfmt::to_chars(&buffer[0], &buffer[0] + buffer.size(), as_written(value), decimals);
+    return result.ec == std::errc()
+               ? std::string(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()))
+               : std::string("(too long)");
+  };
+  int exponent = 0;
+  const std::string digits = shortest_long_double(value, exponent);
+  if (digits.empty()) {
+    // A double-double that no decimal reads back as: its exact value is rounded instead, as
+    // documented. Its whole exact expansion, and rounded to 33 significant digits.
+    if (fits_significand(value)) {
+      return "no shortest decimal for a value that fits the significand";
+    }
+    const std::string exact = fixfmt_test::exact_decimal_long(value);
+    const std::size_t point = std::min(exact.find('.'), exact.size());
+    const int all_decimals = static_cast<int>(exact.size() - std::min(exact.size(), point + 1));
+    const auto leading = static_cast<int>(exact.find_first_not_of("0."));
+    const int first = leading < static_cast<int>(point) ? static_cast<int>(point) - 1 - leading
+                                                        : static_cast<int>(point) - leading;
+    for (const int decimals : {all_decimals, std::max(0, 32 - first)}) {
+      const std::string expected =
+          fixfmt_test::round_exact(exact, decimals, rounding::half_up, false);
+      const std::string text = text_of(decimals);
+      if (text != expected) {
+        return "with no shortest decimal, " + std::to_string(decimals) + " decimals wrote " +
+               text.substr(0, 80) + ", the exact value " + expected.substr(0, 80);
+      }
+    }
+    return "";
+  }
+  const int decimals = std::max(0, static_cast<int>(digits.size()) - 1 - exponent);
+  const std::string text = text_of(decimals);
+  const std::size_t point = std::min(text.find('.'), text.size());
+  const bool shape =
+      !text.empty() && std::min(text.find_first_not_of("0123456789"), text.size()) == point &&
+      (decimals == 0 ? point == text.size()
+                     : text.size() - point - 1 == static_cast<std::size_t>(decimals) &&
+                           text.find_first_not_of("0123456789", point + 1) == std::string::npos);
+  const std::string shown = digits + "e" + std::to_string(exponent);
+  if (!shape) {
+    return "the text is not digits with " + std::to_string(decimals) +
+           " decimals: " + text.substr(0, 80) + "..." +
+           text.substr(text.size() - std::min<std::size_t>(40, text.size()));
+  }
+  const scaled_digits written = significant_of(text);
+  if (!(written == scaled_digits{digits, exponent - static_cast<int>(digits.size()) + 1})) {
+    return "the text does not show the shortest digits " + shown;
+  }
+  if (std::strtold(text.c_str(), nullptr) != value) {
+    return "the text of " + shown + " does not read back";
+  }
+  if (digits.size() == 1) {
+    return "";
+  }
+  // The decimals of one significant digit fewer around the value, d- <= value <= d+, are the
+  // text truncated by one digit, t, and t plus one unit of its last place, t+; the exact
+  // expansion, which the reference works out slowly for huge and tiny values, is not needed for
+  // them. If d- is not t, a multiple m of that unit lies between the value (included) and the
+  // text (not included: its last digit is not zero). The decimals that read back as the value
+  // form an interval (strtold rounds to nearest), which holds the value and the text, so m reads
+  // back; and so does t when the text lies above the value (value <= m <= t < text), or t+ when
+  // below (text < t+ <= m <= value). So if neither t nor t+ reads back, they are d- and d+, and
+  // no decimal of fewer digits reads back (one that did would be a multiple of the unit, with d-
+  // or d+ between it and the value). This holds whatever digits the text has.
+  const scaled_digits lower =
+      trimmed({written.digits.substr(0, written.digits.size() - 1), written.place + 1});
+  std::string raised = written.digits.substr(0, written.digits.size() - 1);
+  std::size_t i = raised.size();
+  while (i > 0 && raised[i - 1] == '9') {
+    raised[--i] = '0';
+  }
+  if (i == 0) {
+    raised.insert(raised.begin(), '1');
+  } else {
+    ++raised[i - 1];
+  }
+  const scaled_digits upper = trimmed({raised, written.place + 1});
+  for (const scaled_digits& shorter : {lower, upper}) {
+    if (read_scaled(shorter) == value) {
+      return "the shorter " + shorter.digits + "e" + std::to_string(shorter.place) +
+             " reads back as " + shown;
+    }
+  }
+  // Where the exact expansion is quick to work out, d- and d+ from it, rounded by the reference,
+  // are t and t+.
+  if (std::abs(std::ilogb(value)) < 200 && decimals >= 1) {
+    const std::string exact = fixfmt_test::exact_decimal_long(value);
+    const scaled_digits down =
+        significant_of(fixfmt_test::round_exact(exact, decimals - 1, rounding::toward_zero, false));
+    const scaled_digits up = significant_of(
+        fixfmt_test::round_exact(exact, decimals - 1, rounding::away_from_zero, false));
+    if (!(down == lower) || !(up == upper)) {
+      return "the decimals of one digit fewer, " + down.digits + "e" + std::to_string(down.place) +
+             " and " + up.digits + "e" + std::to_string(up.place) +
+             ", are not those from the text of " + shown;
+    }
+  }
+  return "";
+}
+
+// No random sample reaches some bands of the formats (a first digit in the wrong place just
+// above 10^-4004 was found only by hand): every power of ten and every binade's ends, with their
+// neighbours, are written rounded as written, read back, and are the shortest.
+TEST(AsWritten, EveryPowerOfTenAndBinadeEndIsWrittenShortestAndReadsBack) {
+  using limits = std::numeric_limits<long double>;
+  ASSERT_EQ(std::fegetround(), FE_TONEAREST);
+  const int lowest_power = limits::min_exponent10 - limits::digits10 - 3;
+  ASSERT_EQ(std::strtold(("1e" + std::to_string(lowest_power)).c_str(), nullptr), 0.0L);
+  ASSERT_TRUE(std::isinf(
+      std::strtold(("1e" + std::to_string(limits::max_exponent10 + 1)).c_str(), nullptr)));
+  const std::vector<long double> values = sweep_values(sweep_stride);
+  // A few threads, each with every n-th value, and its own count of failures and the first few.
+  const unsigned threads = std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<int> failures(threads);
+  std::vector<std::vector<std::string>> reports(threads);
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < threads; ++t) {
+    workers.emplace_back([&, t] {
+      std::string buffer;
+      for (std::size_t i = t; i < values.size(); i += threads) {
+        const long double value = values[i];
+        const std::string failure = sweep_failure(value, buffer);
+        if (failure.empty() || ++failures[t] > 10) {
+          continue;
+        }
+        std::ostringstream report;
+        report << std::hexfloat << value;
+        if (double_double) {
+          report << " (high " << high_of(value) << ", low "
+                 << static_cast<double>(value - high_of(value)) << ")";
+        }
+        reports[t].push_back(report.str() + ": " + failure);
+      }
+    });
+  }
+  for (std::thread& worker : workers) {
+    worker.join();
+  }
+  int failed = 0;
+  for (unsigned t = 0; t < threads; ++t) {
+    failed += failures[t];
+    for (const std::string& report : reports[t]) {
+      ADD_FAILURE() << report;
+    }
+  }
+  EXPECT_EQ(failed, 0) << "of " << values.size() << " values";
 }
 
 // Just above 10^-4004 (2^-13301, where b * log10(2) comes closest to an integer from below of all
