@@ -184,6 +184,8 @@ bool fixed_decimal::round_in_words(digits_from source) noexcept {
   integer_begin_ = integer_capacity - quick.integer_size();
   quick.put_integer(integer_ + integer_begin_);
   char* out = cache_;
+  std::memset(out, '0', static_cast<std::size_t>(quick.fraction_zeros()));
+  out += quick.fraction_zeros();
   for (int block = 0; block < quick.block_count(); ++block) {
     quick.put_block(out, block);
     out += quick.block_size(block);
@@ -529,6 +531,7 @@ bool word_decimal::take_decimal(const decimal_digits& number, int decimals) noex
   block_count_ = 0;
   last_block_size_ = 0;
   integer_zeros_ = 0;
+  fraction_zeros_ = 0;
   integer_ = 0;
   // The integer part: the digits at places 0 and up, then zeros down to place 0.
   const int whole = number.count == 0 || number.exponent < 0 ? 0 : number.exponent + 1;
@@ -539,9 +542,10 @@ bool word_decimal::take_decimal(const decimal_digits& number, int decimals) noex
   for (int place = 0; place < whole; ++place) {
     integer_ = integer_ * 10 + (next < number.count ? number.digits[next++] - '0' : 0);
   }
-  // The decimals: as many zeros as stand before the digits below the point, then those digits.
-  const long long zeros = number.count == 0 ? 0 : std::max(0, -number.exponent - 1);
-  const long long generated = number.count == 0 ? 0 : zeros + (number.count - next);
+  // The decimals: the zeros that stand before the digits below the point (only where there is no
+  // integer part), as a run before the blocks, then those digits.
+  fraction_zeros_ = number.count == 0 ? 0 : std::max(0, -number.exponent - 1);
+  const long long generated = number.count - next;
   if (generated > max_blocks * block_digits) {
     return false;
   }
@@ -549,7 +553,7 @@ bool word_decimal::take_decimal(const decimal_digits& number, int decimals) noex
     const long long size = std::min<long long>(block_digits, generated - done);
     std::uint64_t block = 0;
     for (long long place = done; place < done + size; ++place) {
-      block = block * 10 + (place < zeros ? 0 : number.digits[next++] - '0');
+      block = block * 10 + (number.digits[next++] - '0');
     }
     blocks_[block_count_++] = block;
     last_block_size_ = static_cast<int>(size);
@@ -564,6 +568,8 @@ bool word_decimal::take_decimal(const decimal_digits& number, int decimals) noex
 //      (m < 10^17). The result is again m * 10^e, now with e = -decimals, m up to 10^17.
 //   2. e >= 0: a whole number, m's digits and e zeros, if they are at most max_integer_digits.
 //   3. -19 <= e < 0: the integer part m / 10^-e and one block of -e decimals, m % 10^-e.
+//   4. e < -19: no integer part (m < 10^18); the -e - digits(m) zeros past the point, then m's
+//      digits as one block.
 bool word_decimal::take_shortest(const shortest_integer& number, bool negative, int decimals,
                                  rounding rule) noexcept {
   negative_ = negative;
@@ -589,21 +595,28 @@ bool word_decimal::take_shortest(const shortest_integer& number, bool negative, 
     exponent = -decimals;
   }
   integer_zeros_ = 0;
+  fraction_zeros_ = 0;
   if (digits == 0 || exponent >= 0) {
     if (digits != 0 && digit_count(digits) + exponent > max_integer_digits) {
       return false;
     }
     integer_ = digits;
     integer_zeros_ = digits == 0 ? 0 : exponent;
-  } else {
-    if (exponent < -block_digits) {
-      return false;
-    }
+  } else if (exponent >= -block_digits) {
     const std::uint64_t unit = powers_of_ten[-exponent];
     integer_ = digits / unit;
     blocks_[0] = digits % unit;
     block_count_ = 1;
     last_block_size_ = -exponent;
+  } else {
+    // A value below 10^-19 * 10^17: no integer part, and the digits far past the point. They take
+    // one block, after the zeros that stand before them.
+    const int count = digit_count(digits);
+    integer_ = 0;
+    fraction_zeros_ = -exponent - count;
+    blocks_[0] = digits;
+    block_count_ = 1;
+    last_block_size_ = count;
   }
   integer_size_ = digit_count(integer_) + integer_zeros_;
   return true;

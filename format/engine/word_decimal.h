@@ -255,7 +255,10 @@ class word_decimal {
     }
   }
 
-  // The decimals: block_count() blocks, of block_digits digits but the last, then zeros.
+  // The decimals: fraction_zeros() zeros (where the digits of a value below 1 begin far past the
+  // point, as a tiny value's shortest decimal), block_count() blocks, of block_digits digits but
+  // the last, then zeros.
+  int fraction_zeros() const noexcept { return fraction_zeros_; }
   int block_count() const noexcept { return block_count_; }
   int block_size(int block) const noexcept {
     return block + 1 < block_count_ ? block_digits : last_block_size_;
@@ -270,7 +273,7 @@ class word_decimal {
   long long trailing_zeros() const noexcept {
     const long long in_blocks =
         block_count_ == 0 ? 0 : (block_count_ - 1LL) * block_digits + last_block_size_;
-    return decimals_ - in_blocks;
+    return decimals_ - fraction_zeros_ - in_blocks;
   }
 
  private:
@@ -287,7 +290,8 @@ class word_decimal {
   int last_block_size_ = 0;
   int decimals_ = 0;
   int integer_size_ = 1;
-  int integer_zeros_ = 0;  // of integer_size_, the zeros that follow integer_'s digits
+  int integer_zeros_ = 0;   // of integer_size_, the zeros that follow integer_'s digits
+  int fraction_zeros_ = 0;  // the zeros between the point and the first block
   bool negative_ = false;
 };
 
@@ -332,6 +336,7 @@ FIXFMT_INLINE bool word_decimal::round(const word_parts& parts, int decimals, ro
   block_count_ = 0;
   last_block_size_ = 0;
   integer_zeros_ = 0;
+  fraction_zeros_ = 0;
   const bool exact = source == digits_from::exact;
   if (in_one_block(parts, decimals)) {
     return round_one_block(parts, rule, source);

@@ -234,9 +234,11 @@ void put_decimals(Sink& sink, fixed_decimal& number, CharT) {
   }
 }
 
-// The blocks of digits straight into the sink, then the zeros past them in one run.
+// The zeros before the blocks, the blocks of digits straight into the sink, then the zeros past
+// them in one run.
 template <class Sink, class CharT>
 FIXFMT_INLINE void put_decimals(Sink& sink, const word_decimal& number, CharT) {
+  sink.put_repeated(CharT('0'), number.fraction_zeros());
   for (int block = 0; block < number.block_count(); ++block) {
     sink.put_direct(static_cast<std::size_t>(number.block_size(block)),
                     [&number, block](char* out) { number.put_block(out, block); });
