@@ -91,6 +91,42 @@ TEST(FixedFieldExactness, MatchesTheReferenceForDoublesOfEveryMagnitude) {
   }
 }
 
+// Both ends of every binade below 2^-64, subnormals included, at the counts of decimals that show
+// 1, 19, 20, 37 and 38 of their digits (one product with a power of ten gives up to 37), by every
+// rule, through to_chars of the double.
+TEST(FixedFieldExactness, MatchesTheReferenceForTinyDoublesAtEveryBinadeEnd) {
+  int mismatches = 0;
+  for (int exponent = -1074; exponent < -64; ++exponent) {
+    const double power = std::ldexp(1.0, exponent);
+    for (const double value : {power, std::nextafter(2 * power, 0.0)}) {
+      const std::string exact = exact_decimal(value);                         // "0.000ddd"
+      const int first = static_cast<int>(exact.find_first_not_of("0.")) - 1;  // its place
+      for (const int shown : {1, 19, 20, 37, 38}) {
+        const int decimals = first + shown - 1;
+        for (const fixfmt::rounding rule : fixfmt::rounding_rules) {
+          for (const double signed_value : {value, -value}) {
+            const bool negative = signed_value < 0;
+            const std::string expected =
+                (negative ? "-" : "") + fixfmt_test::round_exact(exact, decimals, rule, negative);
+            char text[1200];
+            const auto result =
+                fixfmt::to_chars(text, text + sizeof text, signed_value, decimals, rule);
+            const std::string actual(text, result.ptr);
+            if (actual != expected && ++mismatches <= 10) {
+              ADD_FAILURE() << std::hexfloat << signed_value << " with " << decimals
+                            << " decimals, rule " << static_cast<int>(rule) << "\n  wrote    "
+                            << actual.substr(actual.size() > 60 ? actual.size() - 60 : 0)
+                            << "\n  expected "
+                            << expected.substr(expected.size() > 60 ? expected.size() - 60 : 0);
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
 TEST(FixedFieldExactness, MatchesTheReferenceAtAndAroundDecimalTies) {
   std::mt19937_64 rng(5);
   differential diff;

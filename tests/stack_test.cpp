@@ -89,9 +89,11 @@ void whole_number() {
   sink_size = static_cast<std::size_t>(
       fixfmt::to_chars(buffer, buffer + sizeof buffer, 1e300, 2).ptr - buffer);
 }
-void long_value() {  // the large engine (a fraction past two words), for comparison
+// The large engine, for comparison: a fraction past two words, with more of its digits shown
+// than one product with a power of ten gives.
+void long_value() {
   sink_size = static_cast<std::size_t>(
-      fixfmt::to_chars(buffer, buffer + sizeof buffer, 1e-30L, 40).ptr - buffer);
+      fixfmt::to_chars(buffer, buffer + sizeof buffer, 1e-30L, 200).ptr - buffer);
 }
 
 constexpr unsigned char paint = 0xa5;
@@ -183,7 +185,7 @@ TEST(StackUse, TheCommonPathFitsASmallStack) {
   }
   // The large engine, on the stack whole: what the short path saves (and a check of the probe).
   const std::size_t large = stack_use(long_value);
-  std::cout << "to_chars(1e-30L, 40), the large engine: " << large << " bytes of stack\n";
+  std::cout << "to_chars(1e-30L, 200), the large engine: " << large << " bytes of stack\n";
   EXPECT_GE(large, sizeof(fixfmt::detail::fixed_decimal));
 }
 

@@ -248,6 +248,10 @@ FIXFMT_NOINLINE void use_exact_digits(const binary_parts& parts, int decimals, r
     use(whole);
     return;
   }
+  if (word_decimal far; in_word && far.round_far(word, decimals, rule)) {
+    use(far);
+    return;
+  }
   with_fixed_decimal(parts, decimals, rule, in_word, use);
 }
 

@@ -236,6 +236,13 @@ class word_decimal {
   bool take_shortest(const shortest_integer& number, bool negative, int decimals,
                      rounding rule) noexcept;
 
+  // Rounds a value below 1 whose fraction is too long for round() (`parts` of a value below 2^-64,
+  // a tiny double say) at `decimals` places, where they show at most 37 of its digits: from 10^
+  // decimals to 192 bits, in one product. Returns false where it cannot tell the digits or the
+  // rounding for sure from that product (an exact tie or whole number, or a rest within 2^-63 of
+  // a boundary), or the digits are more; the exact engine then takes the value.
+  FIXFMT_API bool round_far(const word_parts& parts, int decimals, rounding rule) noexcept;
+
   // Whether round() takes `parts` at `decimals` places in one multiply, its first and commonest
   // case: a fraction of one word, at most one block of decimals.
   static bool in_one_block(const word_parts& parts, int decimals) noexcept {
