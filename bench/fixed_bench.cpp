@@ -360,6 +360,23 @@ void fmt_double(benchmark::State& state, std::vector<shape> (*make)()) {
   });
 }
 
+// The same into a plain character buffer, through {fmt}'s output iterator of char*.
+void fmt_record_chars(benchmark::State& state, std::vector<shape> (*make)()) {
+  run_in_memory(state, make(), [](char* first, char*, const shape& s) {
+    return fmt::format_to(first, "{}", fixfmt::fixed_field(s.value, s.width, s.decimals));
+  });
+}
+
+void fmt_double_chars(benchmark::State& state, std::vector<shape> (*make)()) {
+  const std::vector<shape> shapes = with_doubles(make());
+  if (!writes_whole_fields(state, shapes, "{fmt}", true, fmt_text)) {
+    return;
+  }
+  run_in_memory(state, shapes, [](char* first, char*, const shape& s) {
+    return fmt::format_to(first, "{:{}.{}f}", s.stored, s.width, s.decimals);
+  });
+}
+
 void fmt_then_write(benchmark::State& state, std::vector<shape> (*make)()) {
   fmt::memory_buffer text;
   const std::vector<shape> shapes = with_doubles(make());
@@ -488,6 +505,8 @@ void register_all() {
 #ifdef FIXFMT_BENCH_WITH_FMT
       {"memory/fmt_record", fmt_record},
       {"memory/fmt_double", fmt_double},
+      {"memory/fmt_record_chars", fmt_record_chars},
+      {"memory/fmt_double_chars", fmt_double_chars},
 #endif
   };
   for (const named_case& c : cases) {
@@ -521,6 +540,8 @@ const ratio ratios[] = {
     {"insertion / std::to_chars, padded", "fixed_field", "to_chars"},
     {"insertion / fmt::format_to", "fixed_field", "fmt_format_to"},
     {"{fmt} record / {fmt} double", "memory/fmt_record", "memory/fmt_double"},
+    {"{fmt} record / {fmt} double, into char*", "memory/fmt_record_chars",
+     "memory/fmt_double_chars"},
     {"half even / half up", "fixed_field_half_even", "fixed_field"},
     {"every rule / half up", "fixed_field_every_rule", "fixed_field"},
     {"as written / half up", "fixed_field_as_written", "fixed_field"},
