@@ -29,4 +29,12 @@
 #define FIXFMT_NOINLINE
 #endif
 
+// FIXFMT_LIKELY(condition) tells the compiler that the condition is nearly always true, where it
+// has a way to be told, so that the path it guards is laid out as the straight one.
+#if !defined(FIXFMT_PORTABLE_ARITHMETIC) && (defined(__GNUC__) || defined(__clang__))
+#define FIXFMT_LIKELY(condition) __builtin_expect(static_cast<bool>(condition), 1)
+#else
+#define FIXFMT_LIKELY(condition) (condition)
+#endif
+
 #endif  // FIXFMT_FORMAT_DETAIL_INLINE_H
