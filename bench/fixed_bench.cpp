@@ -572,17 +572,25 @@ class ratio_reporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  // A ratio of two times of this run, or "-" when either is missing.
-  void put_ratio(std::ostream& out, const std::string& top, const std::string& bottom) const {
-    const auto a = times_.find(top);
-    const auto b = times_.find(bottom);
+  // A table's cell: the ratio of two times, or "-" where either is missing (0).
+  static void put_cell(std::ostream& out, double top, double bottom) {
     out << ' ';
-    if (a != times_.end() && b != times_.end() && b->second > 0) {
-      out << std::fixed << std::setprecision(2) << a->second / b->second;
+    if (top > 0 && bottom > 0) {
+      out << std::fixed << std::setprecision(2) << top / bottom;
     } else {
       out << '-';
     }
     out << " |";
+  }
+
+  // The time of a benchmark of this run, 0 where it did not run.
+  double time_of(const std::string& name) const {
+    const auto at = times_.find(name);
+    return at != times_.end() ? at->second : 0;
+  }
+
+  void put_ratio(std::ostream& out, const std::string& top, const std::string& bottom) const {
+    put_cell(out, time_of(top), time_of(bottom));
   }
 
   // Each rule's time on every set against std::to_chars's, and the slowest rule against half up.
@@ -615,17 +623,9 @@ class ratio_reporter : public benchmark::ConsoleReporter {
         const std::string prefix = std::string("sets/") + set.name + "/" + form + "/";
         double slowest = 0;
         for (const fixfmt::rounding rule : fixfmt::rounding_rules) {
-          const auto at = times_.find(prefix + std::to_string(static_cast<int>(rule)));
-          slowest = at != times_.end() ? std::max(slowest, at->second) : slowest;
+          slowest = std::max(slowest, time_of(prefix + std::to_string(static_cast<int>(rule))));
         }
-        const auto half_up = times_.find(prefix + "0");
-        out << ' ';
-        if (half_up != times_.end() && half_up->second > 0) {
-          out << std::fixed << std::setprecision(2) << slowest / half_up->second;
-        } else {
-          out << '-';
-        }
-        out << " |";
+        put_cell(out, slowest, time_of(prefix + "0"));
       }
       out << "\n";
     }
@@ -646,15 +646,8 @@ class ratio_reporter : public benchmark::ConsoleReporter {
     for (const ratio& r : ratios) {
       out << "| " << r.label << " |";
       for (const named_case& c : cases) {
-        const auto top = times_.find(std::string(r.numerator) + "/" + c.name);
-        const auto bottom = times_.find(std::string(r.denominator) + "/" + c.name);
-        out << ' ';
-        if (top != times_.end() && bottom != times_.end() && bottom->second > 0) {
-          out << std::fixed << std::setprecision(2) << top->second / bottom->second;
-        } else {
-          out << '-';
-        }
-        out << " |";
+        put_ratio(out, std::string(r.numerator) + "/" + c.name,
+                  std::string(r.denominator) + "/" + c.name);
       }
       out << "\n";
     }
