@@ -745,15 +745,7 @@ std::string sweep_failure(long double value, std::string& buffer) {
   const scaled_digits lower =
       trimmed({written.digits.substr(0, written.digits.size() - 1), written.place + 1});
   std::string raised = written.digits.substr(0, written.digits.size() - 1);
-  std::size_t i = raised.size();
-  while (i > 0 && raised[i - 1] == '9') {
-    raised[--i] = '0';
-  }
-  if (i == 0) {
-    raised.insert(raised.begin(), '1');
-  } else {
-    ++raised[i - 1];
-  }
+  fixfmt_test::add_one_to_digits(raised);
   const scaled_digits upper = trimmed({raised, written.place + 1});
   for (const scaled_digits& shorter : {lower, upper}) {
     if (read_scaled(shorter) == value) {

@@ -238,6 +238,18 @@ bool raises(fixfmt::rounding mode, bool negative, char first, bool rest_zero, ch
 
 }  // namespace
 
+void add_one_to_digits(std::string& digits) {
+  std::size_t i = digits.size();
+  while (i > 0 && digits[i - 1] == '9') {
+    digits[--i] = '0';
+  }
+  if (i == 0) {
+    digits.insert(digits.begin(), '1');
+  } else {
+    ++digits[i - 1];
+  }
+}
+
 std::string round_exact(const std::string& exact, int decimals, fixfmt::rounding mode,
                         bool negative) {
   const std::size_t point = exact.find('.');
@@ -250,15 +262,7 @@ std::string round_exact(const std::string& exact, int decimals, fixfmt::rounding
   const bool rest_zero = fraction.find_first_not_of('0', kept + 1) == std::string::npos;
   std::string digits = integer + fraction.substr(0, kept);
   if (raises(mode, negative, fraction[kept], rest_zero, digits.back())) {
-    std::size_t i = digits.size();
-    while (i > 0 && digits[i - 1] == '9') {
-      digits[--i] = '0';
-    }
-    if (i == 0) {
-      digits.insert(digits.begin(), '1');
-    } else {
-      ++digits[i - 1];
-    }
+    add_one_to_digits(digits);
   }
   return with_point(digits, kept);
 }

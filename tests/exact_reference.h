@@ -23,6 +23,9 @@ std::string exact_decimal_long(long double value);
 std::string round_exact(const std::string& exact, int decimals, fixfmt::rounding mode,
                         bool negative);
 
+// Adds one to a string of decimal digits, carrying ("199" becomes "200", "99" becomes "100").
+void add_one_to_digits(std::string& digits);
+
 // The decimal that std::to_chars's scientific text ("-1.2345e-07") stands for, as the magnitude's
 // "digits.digits" (or "digits" for a whole number), for round_exact.
 std::string plain_from_scientific(const std::string& scientific);
