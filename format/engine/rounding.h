@@ -122,6 +122,14 @@ FIXFMT_INLINE constexpr bool decide(unsigned decisions, bool negative, dropped_p
   return ((decisions >> index) & 1) != 0;
 }
 
+// Whether a value too small to show (a rest below half, and nothing kept) goes up to one unit of
+// the last decimal: the rules away from zero, toward the value's side. The rule's definition
+// itself, which the compiler reduces to a few comparisons for this one rest, where the table's
+// load would stand on the direct answer's short path.
+constexpr bool raises_too_small(rounding rule, bool negative) noexcept {
+  return rule_rounds_up(rule, negative, dropped_part::below_half, false);
+}
+
 // Whether the magnitude goes up by one unit of the last decimal, by `rule` (rule_rounds_up).
 FIXFMT_INLINE constexpr bool rounds_up(rounding rule, bool negative, dropped_part rest,
                                        bool odd) noexcept {

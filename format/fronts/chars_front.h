@@ -118,8 +118,7 @@ FIXFMT_NOINLINE inline std::to_chars_result rare_double_to_chars(char* first, ch
     return {last, std::errc::value_too_large};
   }
   range_sink sink(first, last);
-  tiny_decimal number(negative, places,
-                      !zero && rounds_up(rule, negative, dropped_part::below_half, false));
+  tiny_decimal number(negative, places, !zero && raises_too_small(rule, negative));
   plain_number{sink}(number);
   return finish(sink, last);
 }
