@@ -96,6 +96,20 @@ inline bool is_rare_double(double value) noexcept {
   return exponent - lowest_common >= 0x7ff - lowest_common;
 }
 
+// The direct answer for a value too small to show that the rule raises: one unit of the last
+// place, with the value's sign. Out of line, so that the zeros' answer keeps its few registers.
+FIXFMT_NOINLINE inline std::to_chars_result raised_tiny_to_chars(char* first, char* last,
+                                                                 bool negative, int places,
+                                                                 int decimals) noexcept {
+  if (no_room_for_decimals(first, last, decimals)) {
+    return {last, std::errc::value_too_large};
+  }
+  range_sink sink(first, last);
+  tiny_decimal number(negative, places, true);
+  plain_number{sink}(number);
+  return finish(sink, last);
+}
+
 // An exact double that is_rare_double takes: an infinity or NaN, else the direct answer for zero
 // or a value too small to show at its decimals (as is_tiny decides, from the exponent field
 // alone), else the finite paths.
@@ -114,11 +128,14 @@ FIXFMT_NOINLINE inline std::to_chars_result rare_double_to_chars(char* first, ch
   if (!zero && !below_half_unit(exponent - 1022, places)) {
     return finite_double_to_chars(first, last, value, decimals, rule);
   }
+  if (!zero && raises_too_small(rule, negative)) {
+    return raised_tiny_to_chars(first, last, negative, places, decimals);
+  }
   if (no_room_for_decimals(first, last, decimals)) {
     return {last, std::errc::value_too_large};
   }
   range_sink sink(first, last);
-  tiny_decimal number(negative, places, !zero && raises_too_small(rule, negative));
+  tiny_decimal number(negative, places, false);
   plain_number{sink}(number);
   return finish(sink, last);
 }
