@@ -231,6 +231,19 @@ FIXFMT_NOINLINE void use_written_paths(const long double& value, const binary_pa
   }
 }
 
+// The digits of a value below 1 whose fraction is too long for the short paths: from one product
+// with a power of ten where few show, else from the exact engine. Kept out of use_exact_digits,
+// so that the whole numbers' path there keeps its frame and registers.
+template <class Use>
+FIXFMT_NOINLINE void use_far_or_engine_digits(const binary_parts& parts, const word_parts& word,
+                                              bool in_word, int decimals, rounding rule, Use& use) {
+  if (word_decimal far; in_word && far.round_far(word, decimals, rule)) {
+    use(far);
+    return;
+  }
+  with_fixed_decimal(parts, decimals, rule, in_word, use);
+}
+
 // The exact digits of a value that the short paths refused (read into `parts`): a whole number's
 // from its blocks, without the exact engine's large state, else the exact engine's. Kept out of
 // the caller, as the paths as written are.
@@ -248,11 +261,7 @@ FIXFMT_NOINLINE void use_exact_digits(const binary_parts& parts, int decimals, r
     use(whole);
     return;
   }
-  if (word_decimal far; in_word && far.round_far(word, decimals, rule)) {
-    use(far);
-    return;
-  }
-  with_fixed_decimal(parts, decimals, rule, in_word, use);
+  use_far_or_engine_digits(parts, word, in_word, decimals, rule, use);
 }
 
 // The short paths of with_rounded_digits (below) for a double, read from its own bits. Returns
