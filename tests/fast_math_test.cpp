@@ -377,10 +377,30 @@ TEST(FastMath, FloatsAsWrittenRoundTheirShortestDecimalByEveryRule) {
   std::printf("%zu floats, %llu texts\n", cases.size(), static_cast<unsigned long long>(checked));
 }
 
+// Whether this program's own conversion of a float to a long double keeps a subnormal: x87's
+// does, whatever the mode; 32-bit ARM's flushes it under -ffast-math, before fixfmt sees it.
+bool widening_keeps_subnormals() {
+  volatile std::uint32_t bits = 1;
+  const float smallest = from_bits<float>(std::uint32_t{bits});
+  const long double wide = smallest;
+  unsigned char bytes[sizeof wide] = {};
+  std::memcpy(bytes, &wide, sizeof wide);
+  for (const unsigned char byte : bytes) {
+    if (byte != 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Fewer of them for the written number made by hand: every 11th subnormal, and a fifth of the
 // other floats.
 TEST(FastMath, FloatValuesWrittenAsDoublesRoundTheDoublesShortestDecimalByEveryRule) {
   ASSERT_NO_FATAL_FAILURE(expect_a_reference_for_subnormals());
+  if (!widening_keeps_subnormals()) {
+    GTEST_SKIP() << "this program's own widening of a float to a long double flushes subnormals "
+                    "(the written number is made by hand here, from a float)";
+  }
   const std::vector<float_case> cases =
       float_cases(float_stride * slow_build_stride * 5, slow_build_stride * 11);
   std::uint64_t checked = 0;
