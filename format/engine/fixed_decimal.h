@@ -194,14 +194,6 @@ FIXFMT_INLINE bool use_shortest_digits(const long double& value, const binary_pa
   return fit != shortest_fit::none;
 }
 
-// A value too small to show that the rule raises to one unit of the last place, handed to use()
-// out of line: the zeros' answer, merged into its callers, then keeps its few registers.
-template <class Use>
-FIXFMT_NOINLINE void use_raised_tiny(bool negative, int decimals, Use& use) {
-  tiny_decimal unit(negative, decimals, true);
-  use(unit);
-}
-
 // The short paths for a value read into one word, each tried once: the one multiply of the
 // commonest case, else the direct answer for a value that is zero at `decimals`, else the
 // general one-word path. Returns false, having called nothing, when none serves. Each number
@@ -216,12 +208,8 @@ FIXFMT_INLINE bool use_short_paths(const word_parts& word, int decimals, roundin
       return true;
     }
   } else if (is_tiny(word, decimals)) {
-    if (word.significand != 0 && raises_too_small(rule, word.negative)) {
-      use_raised_tiny(word.negative, decimals, use);
-    } else {
-      tiny_decimal zero(word.negative, decimals, false);
-      use(zero);
-    }
+    tiny_decimal tiny = tiny_decimal_of(word, decimals, rule);
+    use(tiny);
     return true;
   } else if (word_decimal quick; !fraction_decimal::takes(word, decimals) &&
                                  quick.round(word, decimals, rule, source)) {
