@@ -208,8 +208,14 @@ FIXFMT_INLINE bool use_short_paths(const word_parts& word, int decimals, roundin
       return true;
     }
   } else if (is_tiny(word, decimals)) {
-    tiny_decimal tiny = tiny_decimal_of(word, decimals, rule);
-    use(tiny);
+    // Zero there: its decimals are known to be zeros, which keeps the merged layout small. A value
+    // that the rule raises goes on to the slower paths, whose first step answers it
+    // (use_raised_tiny).
+    if (word.significand != 0 && raises_too_small(rule, word.negative)) {
+      return false;
+    }
+    tiny_decimal zero(word.negative, decimals, false);
+    use(zero);
     return true;
   } else if (word_decimal quick; !fraction_decimal::takes(word, decimals) &&
                                  quick.round(word, decimals, rule, source)) {
@@ -219,12 +225,27 @@ FIXFMT_INLINE bool use_short_paths(const word_parts& word, int decimals, roundin
   return false;
 }
 
+// The direct answer for a value too small to show at `decimals` places that the rule raises to one
+// unit of the last: the short paths leave it to the slower ones, which try this first.
+template <class Use>
+bool use_raised_tiny(const word_parts& word, int decimals, rounding rule, Use& use) {
+  if (!is_tiny(word, decimals) || word.significand == 0 || !raises_too_small(rule, word.negative)) {
+    return false;
+  }
+  tiny_decimal unit(word.negative, decimals, true);
+  use(unit);
+  return true;
+}
+
 // The slower paths as written, for a value that the short paths refused (read into `parts`): its
 // shortest digits, else (a source that names a format the value is not of) the exact ones. Kept
 // out of the caller, so that the caller's budget for merging goes to the short paths.
 template <class Use>
 FIXFMT_NOINLINE void use_written_paths(const long double& value, const binary_parts& parts,
                                        int decimals, rounding rule, digits_from source, Use& use) {
+  if (word_parts word{}; word_parts_of(parts, word) && use_raised_tiny(word, decimals, rule, use)) {
+    return;  // a long double's (a double's takes use_written_double, which tried it)
+  }
   word_decimal shortest;
   if (!use_shortest_digits(value, parts, decimals, rule, source, shortest, use)) {
     with_fixed_decimal(parts, decimals, rule, false, use);
@@ -252,6 +273,9 @@ FIXFMT_NOINLINE void use_exact_digits(const binary_parts& parts, int decimals, r
                                       Use& use) {
   word_parts word{};
   const bool in_word = word_parts_of(parts, word);  // then the short paths have tried it
+  if (in_word && use_raised_tiny(word, decimals, rule, use)) {
+    return;
+  }
   if (in_word && fraction_decimal::takes(word, decimals)) {
     fraction_decimal fraction(word, decimals, rule);
     use(fraction);
@@ -273,6 +297,19 @@ FIXFMT_INLINE bool use_short_digits(double value, int decimals, rounding rule, d
                          source_or_exact(source), use);
 }
 
+// The slower paths as written for a double: a raised tiny value answered from the double's own
+// word, then the others from the value as a long double, made only where the shortest digits need
+// it (reading a long double's bytes just after they were stored stalls some processors).
+template <class Use>
+FIXFMT_NOINLINE void use_written_double(double value, int decimals, rounding rule,
+                                        digits_from source, Use& use) {
+  if (use_raised_tiny(word_parts_of(value), decimals, rule, use)) {
+    return;
+  }
+  use_written_paths(static_cast<long double>(value), binary_parts_of(value), decimals, rule, source,
+                    use);
+}
+
 // The slower paths, for a double that the short paths refused.
 template <class Use>
 FIXFMT_INLINE void use_long_digits(double value, int decimals, rounding rule, digits_from source,
@@ -283,9 +320,7 @@ FIXFMT_INLINE void use_long_digits(double value, int decimals, rounding rule, di
     use_exact_digits(binary_parts_of(value), decimals, rule, use);
     return;
   }
-  // The value itself, as a long double, only where the shortest digits need it.
-  use_written_paths(static_cast<long double>(value), binary_parts_of(value), decimals, rule, source,
-                    use);
+  use_written_double(value, decimals, rule, source, use);
 }
 
 // with_rounded_digits (below) for a double, read from its own bits, from the exact value or as

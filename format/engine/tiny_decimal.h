@@ -39,13 +39,6 @@ inline bool is_tiny(const word_parts& parts, int decimals) noexcept {
   return parts.significand == 0 || too_small_to_show(parts, decimals);
 }
 
-// The direct answer for parts that is_tiny takes, by `rule`: only the rules away from zero, toward
-// the value's side, raise a value too small to show to one unit of the last place.
-inline tiny_decimal tiny_decimal_of(const word_parts& parts, int decimals, rounding rule) noexcept {
-  return tiny_decimal(parts.negative, decimals,
-                      parts.significand != 0 && raises_too_small(rule, parts.negative));
-}
-
 }  // namespace detail
 }  // namespace fixfmt
 
