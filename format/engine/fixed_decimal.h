@@ -244,7 +244,7 @@ template <class Use>
 FIXFMT_NOINLINE void use_written_paths(const long double& value, const binary_parts& parts,
                                        int decimals, rounding rule, digits_from source, Use& use) {
   if (word_parts word{}; word_parts_of(parts, word) && use_raised_tiny(word, decimals, rule, use)) {
-    return;  // a long double's (a double's takes use_written_double, which tried it)
+    return;
   }
   word_decimal shortest;
   if (!use_shortest_digits(value, parts, decimals, rule, source, shortest, use)) {
@@ -297,19 +297,6 @@ FIXFMT_INLINE bool use_short_digits(double value, int decimals, rounding rule, d
                          source_or_exact(source), use);
 }
 
-// The slower paths as written for a double: a raised tiny value answered from the double's own
-// word, then the others from the value as a long double, made only where the shortest digits need
-// it (reading a long double's bytes just after they were stored stalls some processors).
-template <class Use>
-FIXFMT_NOINLINE void use_written_double(double value, int decimals, rounding rule,
-                                        digits_from source, Use& use) {
-  if (use_raised_tiny(word_parts_of(value), decimals, rule, use)) {
-    return;
-  }
-  use_written_paths(static_cast<long double>(value), binary_parts_of(value), decimals, rule, source,
-                    use);
-}
-
 // The slower paths, for a double that the short paths refused.
 template <class Use>
 FIXFMT_INLINE void use_long_digits(double value, int decimals, rounding rule, digits_from source,
@@ -320,7 +307,9 @@ FIXFMT_INLINE void use_long_digits(double value, int decimals, rounding rule, di
     use_exact_digits(binary_parts_of(value), decimals, rule, use);
     return;
   }
-  use_written_double(value, decimals, rule, source, use);
+  // The value itself, as a long double, only where the shortest digits need it.
+  use_written_paths(static_cast<long double>(value), binary_parts_of(value), decimals, rule, source,
+                    use);
 }
 
 // with_rounded_digits (below) for a double, read from its own bits, from the exact value or as
