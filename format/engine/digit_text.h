@@ -185,6 +185,27 @@ inline int bit_length(std::uint64_t value) noexcept {
 #endif
 }
 
+// The count of zero bits below the lowest set one of a non-zero `value`: one instruction where the
+// compiler offers it (not with FIXFMT_PORTABLE_ARITHMETIC), else a binary search.
+inline int trailing_zero_count(std::uint64_t value) noexcept {
+#if !defined(FIXFMT_PORTABLE_ARITHMETIC) && (defined(__GNUC__) || defined(__clang__))
+  return __builtin_ctzll(value);
+#elif !defined(FIXFMT_PORTABLE_ARITHMETIC) && defined(_MSC_VER) && defined(_M_X64)
+  unsigned long low = 0;
+  _BitScanForward64(&low, value);
+  return static_cast<int>(low);
+#else
+  int count = 0;
+  for (int step = 32; step > 0; step /= 2) {
+    if ((value & ((std::uint64_t{1} << step) - 1)) == 0) {
+      value >>= step;
+      count += step;
+    }
+  }
+  return count;
+#endif
+}
+
 // The count of decimal digits of `value`, 1 for zero. Below 1000 (most integer parts) by two
 // comparisons; above, from its bit length times log10(2), as 1233 / 2^12, which is the count or
 // one less, and one comparison that settles it.

@@ -39,15 +39,6 @@ four_words times(std::uint64_t m, const far_power& power) noexcept {
   return out;
 }
 
-// The count of trailing zero bits of a non-zero word.
-int trailing_zero_bits_of(std::uint64_t x) noexcept {
-  int count = 0;
-  for (; (x & 1) == 0; x >>= 1) {
-    ++count;
-  }
-  return count;
-}
-
 }  // namespace
 
 // The steps, with the value x = m * 2^e (m a word, x < 1) and d decimals:
@@ -67,7 +58,7 @@ bool word_decimal::round_far(const word_parts& parts, int decimals, rounding rul
     return false;  // zero, or not below 1
   }
   const long long whole_at = static_cast<long long>(decimals) + parts.scale;  // d + e
-  if (whole_at >= -1 || trailing_zero_bits_of(m) >= -whole_at - 1) {
+  if (whole_at >= -1 || trailing_zero_count(m) >= -whole_at - 1) {
     return false;  // step 1: a whole number or a tie
   }
   const far_power& power = far_powers[decimals];

@@ -124,19 +124,6 @@ block_factor word_factor(std::uint64_t word) noexcept {
   return {word % ten_to_19, word / ten_to_19};
 }
 
-// The position of the lowest set bit of a non-zero value.
-int trailing_zero_bits(std::uint32_t x) noexcept {
-  int count = 0;
-  for (int step = 16; step > 0; step /= 2) {
-    const std::uint32_t low_mask = (std::uint32_t{1} << step) - 1;
-    if ((x & low_mask) == 0) {
-      x >>= step;
-      count += step;
-    }
-  }
-  return count;
-}
-
 }  // namespace
 
 fixed_decimal::fixed_decimal(const long double& value, int decimals, rounding rule) noexcept
@@ -383,7 +370,7 @@ long long fixed_decimal::exact_decimals() const noexcept {
     return 0;
   }
   const long long lowest_bit =
-      static_cast<long long>(low_) * limb_bits + trailing_zero_bits(limbs_[low_]);
+      static_cast<long long>(low_) * limb_bits + trailing_zero_count(limbs_[low_]);
   return static_cast<long long>(fraction_size_) * limb_bits - lowest_bit;
 }
 
