@@ -127,32 +127,11 @@ block_factor word_factor(std::uint64_t word) noexcept {
 }  // namespace
 
 fixed_decimal::fixed_decimal(const long double& value, int decimals, rounding rule) noexcept
-    : fixed_decimal(value, decimals, rule, digits_from::exact) {}
+    : fixed_decimal(binary_parts_of(value), decimals, rule) {}
 
-fixed_decimal::fixed_decimal(const long double& value, int decimals, rounding rule,
-                             digits_from source) noexcept
-    : parts_(binary_parts_of(value)), decimals_(decimals), rule_(rule) {
-  // Where the value fits a few words, or, for another source, lies so far from every rounding
-  // boundary that its shortest decimal rounds alike, the short path serves.
-  if (decimals_ <= cache_size && round_in_words(source)) {
-    return;
-  }
-  if (source != digits_from::exact) {
-    decimal_digits number;
-    if (shortest_decimal(value, source, number)) {
-      round_decimal(number);
-      return;
-    }
-  }
-  round_binary();
-}
-
-fixed_decimal::fixed_decimal(const binary_parts& parts, int decimals, rounding rule,
-                             bool short_path_tried) noexcept
+fixed_decimal::fixed_decimal(const binary_parts& parts, int decimals, rounding rule) noexcept
     : parts_(parts), decimals_(decimals), rule_(rule) {
-  if (short_path_tried || decimals_ > cache_size || !round_in_words(digits_from::exact)) {
-    round_binary();
-  }
+  round_binary();
 }
 
 fixed_decimal::fixed_decimal(const decimal_digits& number, int decimals, rounding rule) noexcept
@@ -160,26 +139,6 @@ fixed_decimal::fixed_decimal(const decimal_digits& number, int decimals, roundin
   parts_.negative = number.negative;
   decimal_digits rounded = number;
   round_decimal(rounded);
-}
-
-bool fixed_decimal::round_in_words(digits_from source) noexcept {
-  word_parts word{};
-  word_decimal quick;
-  if (!word_parts_of(parts_, word) || !quick.round(word, decimals_, rule_, source)) {
-    return false;
-  }
-  integer_begin_ = integer_capacity - quick.integer_size();
-  quick.put_integer(integer_ + integer_begin_);
-  char* out = cache_;
-  std::memset(out, '0', static_cast<std::size_t>(quick.fraction_zeros()));
-  out += quick.fraction_zeros();
-  for (int block = 0; block < quick.block_count(); ++block) {
-    quick.put_block(out, block);
-    out += quick.block_size(block);
-  }
-  std::memset(out, '0', static_cast<std::size_t>(quick.trailing_zeros()));
-  plan_ = plan::cached;
-  return true;
 }
 
 // m * 2^scale, with scale from 0 to 1023 (every double of 2^64 or more): its blocks from the

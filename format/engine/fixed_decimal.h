@@ -23,7 +23,9 @@ namespace fixfmt {
 namespace detail {
 
 // Splits a finite long double into the decimal digits of its integer part and a
-// source of its decimals, rounded by `rule` at `decimals` places from the exact binary value.
+// source of its decimals, rounded by `rule` at `decimals` places from the exact binary value: the
+// exact engine, the last of the producers, which takes any value at any count of decimals. It tries
+// no other producer: its callers have tried those that apply before it.
 //
 // Everything lives in fixed-size members: no allocation, and memory does not grow with the count
 // of decimals. The integer digits are known on construction (they may carry from the decimals);
@@ -34,15 +36,8 @@ class fixed_decimal {
   FIXFMT_API fixed_decimal(const long double& value, int decimals,
                            rounding rule = rounding::half_up) noexcept;
 
-  // The same, rounded from the digits that `source` names: the exact binary value, or the
-  // shortest decimal that reads back as the value in its own format (past its digits, zeros).
-  FIXFMT_API fixed_decimal(const long double& value, int decimals, rounding rule,
-                           digits_from source) noexcept;
-
-  // The same for a value read into parts already, rounded from its exact binary value; the short
-  // path is not tried when `short_path_tried` says it has refused the value already.
-  FIXFMT_API fixed_decimal(const binary_parts& parts, int decimals, rounding rule,
-                           bool short_path_tried = false) noexcept;
+  // The same for a value read into parts already.
+  FIXFMT_API fixed_decimal(const binary_parts& parts, int decimals, rounding rule) noexcept;
 
   // A value's shortest decimal `number` (of the value's sign), rounded at `decimals` by `rule`.
   FIXFMT_API fixed_decimal(const decimal_digits& number, int decimals, rounding rule) noexcept;
@@ -96,7 +91,6 @@ class fixed_decimal {
   void round_binary() noexcept;
   void round_decimal(decimal_digits& number) noexcept;
   void put_fraction(char* out, int first, int count) const noexcept;
-  bool round_in_words(digits_from source) noexcept;
   bool round_whole_number() noexcept;
   void load() noexcept;
   void add_term(const limb* significand, int scale, bool subtract, int used) noexcept;
@@ -150,20 +144,18 @@ void call_with(void* context, fixed_decimal& number) {
 }
 
 // Builds a fixed_decimal of the exact digits of a value read into parts and calls use(context,
-// it): for a value that the short path has refused (`short_path_tried`: it is not tried again).
-// Compiled in the library, so that its large state lives in a frame of its own, taken only when
-// the short path cannot serve.
+// it): for a value that the other producers have refused. Compiled in the library, so that its
+// large state lives in a frame of its own, taken only when they cannot serve.
 FIXFMT_API void with_fixed_decimal(const binary_parts& parts, int decimals, rounding rule,
-                                   bool short_path_tried, fixed_decimal_use use, void* context);
+                                   fixed_decimal_use use, void* context);
 
 // The same for a shortest decimal, already rounded at `decimals` by `rule`.
 FIXFMT_API void with_fixed_decimal(const decimal_digits& number, int decimals, rounding rule,
                                    fixed_decimal_use use, void* context);
 
 template <class Use>
-void with_fixed_decimal(const binary_parts& parts, int decimals, rounding rule,
-                        bool short_path_tried, Use& use) {
-  with_fixed_decimal(parts, decimals, rule, short_path_tried, call_with<Use>, &use);
+void with_fixed_decimal(const binary_parts& parts, int decimals, rounding rule, Use& use) {
+  with_fixed_decimal(parts, decimals, rule, call_with<Use>, &use);
 }
 
 // What round_shortest did: the rounded shortest decimal is in `out`; it was handed to use() as
@@ -237,21 +229,6 @@ bool use_raised_tiny(const word_parts& word, int decimals, rounding rule, Use& u
   return true;
 }
 
-// The slower paths as written, for a value that the short paths refused (read into `parts`): its
-// shortest digits, else (a source that names a format the value is not of) the exact ones. Kept
-// out of the caller, so that the caller's budget for merging goes to the short paths.
-template <class Use>
-FIXFMT_NOINLINE void use_written_paths(const long double& value, const binary_parts& parts,
-                                       int decimals, rounding rule, digits_from source, Use& use) {
-  if (word_parts word{}; word_parts_of(parts, word) && use_raised_tiny(word, decimals, rule, use)) {
-    return;
-  }
-  word_decimal shortest;
-  if (!use_shortest_digits(value, parts, decimals, rule, source, shortest, use)) {
-    with_fixed_decimal(parts, decimals, rule, false, use);
-  }
-}
-
 // The digits of a value below 1 whose fraction is too long for the short paths: from one product
 // with a power of ten where few show, else from the exact engine. Kept out of use_exact_digits,
 // so that the whole numbers' path there keeps its frame and registers.
@@ -262,18 +239,25 @@ FIXFMT_NOINLINE void use_far_or_engine_digits(const binary_parts& parts, const w
     use(far);
     return;
   }
-  with_fixed_decimal(parts, decimals, rule, in_word, use);
+  with_fixed_decimal(parts, decimals, rule, use);
 }
 
-// The exact digits of a value that the short paths refused (read into `parts`): a whole number's
-// from its blocks, without the exact engine's large state, else the exact engine's. Kept out of
-// the caller, as the paths as written are.
+// Whether use_exact_digits still has to try the direct answer for a raised tiny value: not when
+// its caller has tried it already.
+enum class raised_tiny { untried, tried };
+
+// The exact digits of a value that the short paths refused (read into `parts`), from the
+// producers that they leave, each tried once in this order: the raised tiny value's direct answer
+// (unless `tiny` says that the caller tried it), a long fraction of one word, a whole number's
+// blocks, then use_far_or_engine_digits. Each of them takes any value that it accepts, whatever
+// the short paths made of it. Kept out of the caller, so that the caller's budget for merging goes
+// to the short paths.
 template <class Use>
 FIXFMT_NOINLINE void use_exact_digits(const binary_parts& parts, int decimals, rounding rule,
-                                      Use& use) {
+                                      Use& use, raised_tiny tiny = raised_tiny::untried) {
   word_parts word{};
-  const bool in_word = word_parts_of(parts, word);  // then the short paths have tried it
-  if (in_word && use_raised_tiny(word, decimals, rule, use)) {
+  const bool in_word = word_parts_of(parts, word);
+  if (tiny == raised_tiny::untried && in_word && use_raised_tiny(word, decimals, rule, use)) {
     return;
   }
   if (in_word && fraction_decimal::takes(word, decimals)) {
@@ -286,6 +270,22 @@ FIXFMT_NOINLINE void use_exact_digits(const binary_parts& parts, int decimals, r
     return;
   }
   use_far_or_engine_digits(parts, word, in_word, decimals, rule, use);
+}
+
+// The slower paths as written, for a value that the short paths refused (read into `parts`): the
+// raised tiny value's direct answer, then its shortest digits, else (a source that names a format
+// the value is not of, or a double-double that no decimal converts to) the exact producers that
+// follow. Kept out of the caller, so that the caller's budget for merging goes to the short paths.
+template <class Use>
+FIXFMT_NOINLINE void use_shortest_paths(const long double& value, const binary_parts& parts,
+                                        int decimals, rounding rule, digits_from source, Use& use) {
+  if (word_parts word{}; word_parts_of(parts, word) && use_raised_tiny(word, decimals, rule, use)) {
+    return;
+  }
+  word_decimal shortest;
+  if (!use_shortest_digits(value, parts, decimals, rule, source, shortest, use)) {
+    use_exact_digits(parts, decimals, rule, use, raised_tiny::tried);
+  }
 }
 
 // The short paths of with_rounded_digits (below) for a double, read from its own bits. Returns
@@ -308,8 +308,8 @@ FIXFMT_INLINE void use_long_digits(double value, int decimals, rounding rule, di
     return;
   }
   // The value itself, as a long double, only where the shortest digits need it.
-  use_written_paths(static_cast<long double>(value), binary_parts_of(value), decimals, rule, source,
-                    use);
+  use_shortest_paths(static_cast<long double>(value), binary_parts_of(value), decimals, rule,
+                     source, use);
 }
 
 // with_rounded_digits (below) for a double, read from its own bits, from the exact value or as
@@ -345,7 +345,7 @@ FIXFMT_INLINE void use_long_digits(const long double& value, int decimals, round
   source = source_or_exact(source);
   const binary_parts parts = binary_parts_of(value);
   if (source != digits_from::exact) {
-    use_written_paths(value, parts, decimals, rule, source, use);
+    use_shortest_paths(value, parts, decimals, rule, source, use);
     return;
   }
   use_exact_digits(parts, decimals, rule, use);

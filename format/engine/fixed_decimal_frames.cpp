@@ -7,8 +7,8 @@ namespace fixfmt {
 namespace detail {
 
 void with_fixed_decimal(const binary_parts& parts, int decimals, rounding rule,
-                        bool short_path_tried, fixed_decimal_use use, void* context) {
-  fixed_decimal number(parts, decimals, rule, short_path_tried);
+                        fixed_decimal_use use, void* context) {
+  fixed_decimal number(parts, decimals, rule);
   use(context, number);
 }
 

@@ -6,6 +6,7 @@
 #include <format/engine/decimal_digits.h>
 #include <format/engine/fixed_decimal.h>
 #include <format/engine/shortest_digits.h>
+#include <format/engine/word_decimal.h>
 
 #include <algorithm>
 #include <string_view>
@@ -107,16 +108,37 @@ int binary_places(const binary_parts& parts) noexcept {
   return lowest < 0 ? -lowest : 0;
 }
 
-}  // namespace
+// Feeds the digits of a value cut toward zero at `decimals` places from one word (word_decimal's
+// path); false, having fed nothing, where that path does not serve.
+bool take_word_digits(const word_parts& word, int decimals, significant_digits& result) noexcept {
+  word_decimal number;
+  if (!number.round(word, decimals, rounding::toward_zero)) {
+    return false;
+  }
+  char text[word_decimal::max_integer_digits > word_decimal::block_digits
+                ? word_decimal::max_integer_digits
+                : word_decimal::block_digits];
+  number.put_integer(text);
+  const int integer_size = number.integer_size();
+  if (integer_size != 1 || text[0] != '0') {
+    result.take(std::string_view(text, static_cast<std::size_t>(integer_size)), integer_size - 1);
+  }
+  // The decimals: the zeros before the blocks are skipped as leading zeros would be, and those
+  // past them add nothing.
+  int position = -1 - number.fraction_zeros();
+  for (int block = 0; block < number.block_count(); ++block) {
+    const int size = number.block_size(block);
+    number.put_block(text, block);
+    result.take(std::string_view(text, static_cast<std::size_t>(size)), position);
+    position -= size;
+  }
+  return true;
+}
 
-dropped_part round_significant(const long double& value, int precision, rounding rule,
-                               decimal_digits& out) noexcept {
-  const binary_parts parts = binary_parts_of(value);
-  out.negative = parts.negative;
-  // Enough decimals for `precision` digits, and a few more.
-  const int decimals = std::max(0, precision - 1 - decimal_exponent_below(parts));
-  fixed_decimal number(value, decimals, rounding::toward_zero);
-  significant_digits result(out, precision);
+// Feeds the digits of a value cut toward zero at `decimals` places from the exact engine.
+void take_exact_digits(const binary_parts& parts, int decimals,
+                       significant_digits& result) noexcept {
+  fixed_decimal number(parts, decimals, rounding::toward_zero);
   const std::string_view integer = number.integer_digits();
   if (integer != "0") {
     result.take(integer, static_cast<int>(integer.size()) - 1);
@@ -129,6 +151,20 @@ dropped_part round_significant(const long double& value, int precision, rounding
     }
     result.take(std::string_view(chunk, n), position);
     position -= static_cast<int>(n);
+  }
+}
+
+}  // namespace
+
+dropped_part round_significant(const long double& value, int precision, rounding rule,
+                               decimal_digits& out) noexcept {
+  const binary_parts parts = binary_parts_of(value);
+  out.negative = parts.negative;
+  // Enough decimals for `precision` digits, and a few more.
+  const int decimals = std::max(0, precision - 1 - decimal_exponent_below(parts));
+  significant_digits result(out, precision);
+  if (word_parts word{}; !word_parts_of(parts, word) || !take_word_digits(word, decimals, result)) {
+    take_exact_digits(parts, decimals, result);
   }
   const dropped_part rest = result.dropped(binary_places(parts) > decimals);
   const bool odd = (out.digits[out.count - 1] - '0') % 2 != 0;
