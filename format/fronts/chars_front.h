@@ -4,7 +4,7 @@
 #define FIXFMT_FORMAT_FRONTS_CHARS_FRONT_H
 
 #include <format/detail/inline.h>
-#include <format/engine/fixed_decimal.h>
+#include <format/engine/digit_paths.h>
 #include <format/engine/tiny_decimal.h>
 #include <format/engine/word_decimal.h>
 #include <format/layout/field_layout.h>

@@ -6,7 +6,7 @@
 
 #include "../detail/export.h"
 #include "../detail/inline.h"
-#include "../engine/fixed_decimal.h"
+#include "../engine/digit_paths.h"
 #include "../engine/rounding.h"
 #include "../fixed_field"
 #include "../layout/digit_grouping.h"

@@ -5,7 +5,7 @@
 #define FIXFMT_FORMAT_FRONTS_RECORD_WRITER_H
 
 #include "../detail/inline.h"
-#include "../engine/fixed_decimal.h"
+#include "../engine/digit_paths.h"
 #include "../engine/general_notation.h"
 #include "../fixed_field"
 #include "../layout/field_layout.h"
