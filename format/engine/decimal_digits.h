@@ -25,11 +25,6 @@ struct decimal_digits {
   bool negative;
 };
 
-// The finite, non-zero `value` rounded to `precision` significant digits (1 to decimal_capacity)
-// by `rule`, from its exact binary value; trailing zeros are kept. Returns what was dropped.
-dropped_part round_significant(const long double& value, int precision, rounding rule,
-                               decimal_digits& out) noexcept;
-
 // What dropped decimal digits are worth, as a fraction of one unit of the last digit kept:
 // `first` is the first digit dropped, `more` whether any non-zero digit follows it.
 constexpr dropped_part dropped_of_digits(char first, bool more) noexcept {

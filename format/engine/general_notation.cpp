@@ -4,6 +4,7 @@
 #include <format/engine/binary_parts.h>
 #include <format/engine/decimal_digits.h>
 #include <format/engine/rounding.h>
+#include <format/engine/significant_digits.h>
 
 #include <string_view>
 

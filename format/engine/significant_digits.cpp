@@ -1,6 +1,8 @@
 // A long double rounded to a count of significant digits, from the exact digit source: the digits
 // are cut off a few places past the last significant one kept, and the value's count of binary
 // places tells whether anything lies beyond them.
+#include <format/engine/significant_digits.h>
+
 #include <format/engine/assertion.h>
 #include <format/engine/binary_parts.h>
 #include <format/engine/decimal_digits.h>
