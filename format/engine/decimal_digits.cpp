@@ -20,14 +20,14 @@ void round_at_decimals(decimal_digits& number, int decimals, rounding rule) noex
     return;
   }
   const char first = kept >= 0 ? number.digits[static_cast<std::size_t>(kept)] : '0';
-  bool more = kept < 0;  // all the digits lie past the first dropped place
-  for (long long i = kept >= 0 ? kept + 1 : 0; i < number.count && !more; ++i) {
-    more = number.digits[i] != '0';
+  bool nonzero_after = kept < 0;  // all the digits lie past the first dropped place
+  for (long long i = kept >= 0 ? kept + 1 : 0; i < number.count && !nonzero_after; ++i) {
+    nonzero_after = number.digits[i] != '0';
   }
-  const dropped_part rest = dropped_of_digits(first, more);
+  const dropped_part dropped = dropped_of_digits(first, nonzero_after);
   const bool odd = kept > 0 && (number.digits[static_cast<std::size_t>(kept - 1)] - '0') % 2 != 0;
   number.count = kept > 0 ? static_cast<int>(kept) : 0;
-  if (rounds_up(rule, number.negative, rest, odd)) {
+  if (rounds_up(rule, number.negative, dropped, odd)) {
     if (number.count == 0) {
       number.digits[0] = '1';  // one unit of the last decimal
       number.count = 1;

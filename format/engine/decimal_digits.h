@@ -26,13 +26,13 @@ struct decimal_digits {
 };
 
 // What dropped decimal digits are worth, as a fraction of one unit of the last digit kept:
-// `first` is the first digit dropped, `more` whether any non-zero digit follows it.
-constexpr dropped_part dropped_of_digits(char first, bool more) noexcept {
+// `first` is the first digit dropped, `nonzero_after` whether any non-zero digit follows it.
+constexpr dropped_part dropped_of_digits(char first, bool nonzero_after) noexcept {
   if (first == '5') {
-    return more ? dropped_part::above_half : dropped_part::half;
+    return nonzero_after ? dropped_part::above_half : dropped_part::half;
   }
   if (first == '0') {
-    return more ? dropped_part::below_half : dropped_part::zero;
+    return nonzero_after ? dropped_part::below_half : dropped_part::zero;
   }
   return first > '5' ? dropped_part::above_half : dropped_part::below_half;
 }

@@ -16,7 +16,7 @@ namespace fixfmt {
 namespace detail {
 namespace {
 
-constexpr int limb_block_digits = 9;  // 10^9 is the largest power of ten below 2^32
+constexpr int digits_per_limb = 9;  // 10^9 is the largest power of ten below 2^32
 constexpr std::uint32_t top_bit = 0x80000000u;
 
 // 2^(64k) for k = 0 to 16 (up to 2^1024, past every double) in blocks of nineteen decimal digits,
@@ -337,7 +337,7 @@ long long fixed_decimal::exact_decimals() const noexcept {
 // digits is 1 to 9, so each step's product limb * 10^digits + carry is below
 // (2^32 - 1) * 10^9 + 10^9 = 2^32 * 10^9 < 2^62: it fits a word, and the carry into the next limb
 // (the product's top 32 bits) is below 10^9 again. The whole part left over is below 10^digits.
-limb fixed_decimal::next_block(int digits) noexcept {
+limb fixed_decimal::next_limb_digits(int digits) noexcept {
   const std::uint64_t factor = powers_of_ten[digits];
   std::uint64_t carry = 0;
   for (int i = low_; i < high_; ++i) {
@@ -363,8 +363,8 @@ limb fixed_decimal::next_block(int digits) noexcept {
 // Writes the next `count` digits of the fraction, truncated.
 void fixed_decimal::generate(char* out, int count) noexcept {
   while (count > 0 && !fraction_is_zero()) {
-    const int digits = std::min(count, limb_block_digits);
-    put_digits(out, digits, next_block(digits));
+    const int digits = std::min(count, digits_per_limb);
+    put_digits(out, digits, next_limb_digits(digits));
     out += digits;
     count -= digits;
   }
@@ -381,20 +381,20 @@ bool fixed_decimal::round_cached() noexcept {
 // Finds the last decimal that is not a 9, which takes the carry of a round up; returns whether
 // the carry runs on into the integer part.
 bool fixed_decimal::scan_for_carry() noexcept {
-  char block[limb_block_digits] = {'0'};
-  int last = 0;  // the index in `block` of the last decimal
+  char digits_text[digits_per_limb] = {'0'};
+  int last = 0;  // the index in `digits_text` of the last decimal
   for (int done = 0; done < decimals_;) {
-    const int digits = std::min(decimals_ - done, limb_block_digits);
-    put_digits(block, digits, next_block(digits));
+    const int digits = std::min(decimals_ - done, digits_per_limb);
+    put_digits(digits_text, digits, next_limb_digits(digits));
     for (int i = 0; i < digits; ++i) {
-      if (block[i] != '9') {
+      if (digits_text[i] != '9') {
         carry_digit_ = done + i;
       }
     }
     done += digits;
     last = digits - 1;
   }
-  round_up_ = rounds_up_here((block[last] - '0') % 2 != 0);
+  round_up_ = rounds_up_here((digits_text[last] - '0') % 2 != 0);
   return round_up_ && carry_digit_ < 0;
 }
 

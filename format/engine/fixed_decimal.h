@@ -96,7 +96,7 @@ class fixed_decimal {
     return detail::rounds_up(rule_, parts_.negative, dropped(), odd);
   }
   long long exact_decimals() const noexcept;
-  limb next_block(int digits) noexcept;
+  limb next_limb_digits(int digits) noexcept;
   void generate(char* out, int count) noexcept;
   bool round_cached() noexcept;
   bool scan_for_carry() noexcept;

@@ -69,17 +69,17 @@ bool word_decimal::take_shortest(const shortest_integer& number, bool negative, 
   if (digits != 0 && exponent < -decimals) {
     const long long drop = -static_cast<long long>(decimals) - exponent;
     std::uint64_t kept = 0;
-    dropped_part rest = dropped_part::below_half;
+    dropped_part dropped = dropped_part::below_half;
     if (drop <= block_digits) {
       const std::uint64_t unit = powers_of_ten[static_cast<int>(drop)];
       kept = digits / unit;
-      const std::uint64_t rest_digits = digits % unit;
-      rest = rest_digits == 0          ? dropped_part::zero
-             : rest_digits < unit / 2  ? dropped_part::below_half
-             : rest_digits == unit / 2 ? dropped_part::half
-                                       : dropped_part::above_half;
+      const std::uint64_t dropped_digits = digits % unit;
+      dropped = dropped_digits == 0          ? dropped_part::zero
+                : dropped_digits < unit / 2  ? dropped_part::below_half
+                : dropped_digits == unit / 2 ? dropped_part::half
+                                             : dropped_part::above_half;
     }
-    digits = kept + (rounds_up(rule, negative, rest, (kept & 1) != 0) ? 1 : 0);
+    digits = kept + (rounds_up(rule, negative, dropped, (kept & 1) != 0) ? 1 : 0);
     exponent = -decimals;
   }
   integer_zeros_ = 0;

@@ -63,33 +63,34 @@ enum class dropped_part { zero, below_half, half, above_half };
 // Whether the magnitude goes up by one unit of the last decimal, by the rule's own definition.
 // `odd` is whether that last digit (or, with no decimals, the integer part) is odd. The rules'
 // table below is made from it; rounds_up reads the table.
-constexpr bool rule_rounds_up(rounding rule, bool negative, dropped_part rest, bool odd) noexcept {
+constexpr bool rule_rounds_up(rounding rule, bool negative, dropped_part dropped,
+                              bool odd) noexcept {
   switch (rule) {
     case rounding::half_up:
-      return rest >= dropped_part::half;
+      return dropped >= dropped_part::half;
     case rounding::half_even:
-      return rest > dropped_part::half || (rest == dropped_part::half && odd);
+      return dropped > dropped_part::half || (dropped == dropped_part::half && odd);
     case rounding::half_down:
-      return rest > dropped_part::half;
+      return dropped > dropped_part::half;
     case rounding::toward_zero:
       return false;
     case rounding::away_from_zero:
-      return rest != dropped_part::zero;
+      return dropped != dropped_part::zero;
     case rounding::ceiling:
-      return rest != dropped_part::zero && !negative;
+      return dropped != dropped_part::zero && !negative;
     case rounding::floor:
-      return rest != dropped_part::zero && negative;
+      return dropped != dropped_part::zero && negative;
     case rounding::half_ceiling:
-      return rest > dropped_part::half || (rest == dropped_part::half && !negative);
+      return dropped > dropped_part::half || (dropped == dropped_part::half && !negative);
     case rounding::half_floor:
-      return rest > dropped_part::half || (rest == dropped_part::half && negative);
+      return dropped > dropped_part::half || (dropped == dropped_part::half && negative);
   }
-  return rest >= dropped_part::half;
+  return dropped >= dropped_part::half;
 }
 
-// Each rule's 16 decisions as the bits of one word, bit (rest * 4 + negative * 2 + odd), so that
-// the decision is a shift of it: the rest's class and the odd digit change from value to value,
-// and a branch on them would be mispredicted about as often as they change.
+// Each rule's 16 decisions as the bits of one word, bit (dropped * 4 + negative * 2 + odd), so that
+// the decision is a shift of it: the dropped part's class and the odd digit change from value to
+// value, and a branch on them would be mispredicted about as often as they change.
 struct rule_table {
   unsigned short decisions[std::size(rounding_rules)];
 
@@ -97,8 +98,8 @@ struct rule_table {
     for (const rounding rule : rounding_rules) {
       unsigned bits = 0;
       for (unsigned index = 0; index < 16; ++index) {
-        const auto rest = static_cast<dropped_part>(index >> 2);
-        if (rule_rounds_up(rule, (index & 2) != 0, rest, (index & 1) != 0)) {
+        const auto dropped = static_cast<dropped_part>(index >> 2);
+        if (rule_rounds_up(rule, (index & 2) != 0, dropped, (index & 1) != 0)) {
           bits |= 1u << index;
         }
       }
@@ -115,10 +116,10 @@ constexpr unsigned decisions_of(rounding rule) noexcept {
 }
 
 // The decision from a rule's decisions, with no branch.
-FIXFMT_INLINE constexpr bool decide(unsigned decisions, bool negative, dropped_part rest,
+FIXFMT_INLINE constexpr bool decide(unsigned decisions, bool negative, dropped_part dropped,
                                     bool odd) noexcept {
-  const unsigned index = static_cast<unsigned>(rest) << 2 | static_cast<unsigned>(negative) << 1 |
-                         static_cast<unsigned>(odd);
+  const unsigned index = static_cast<unsigned>(dropped) << 2 |
+                         static_cast<unsigned>(negative) << 1 | static_cast<unsigned>(odd);
   return ((decisions >> index) & 1) != 0;
 }
 
@@ -131,9 +132,9 @@ constexpr bool raises_too_small(rounding rule, bool negative) noexcept {
 }
 
 // Whether the magnitude goes up by one unit of the last decimal, by `rule` (rule_rounds_up).
-FIXFMT_INLINE constexpr bool rounds_up(rounding rule, bool negative, dropped_part rest,
+FIXFMT_INLINE constexpr bool rounds_up(rounding rule, bool negative, dropped_part dropped,
                                        bool odd) noexcept {
-  return decide(decisions_of(rule), negative, rest, odd);
+  return decide(decisions_of(rule), negative, dropped, odd);
 }
 
 // The carry of a round up: one unit added to the least significant place of a number held in

@@ -40,9 +40,9 @@ class significant_digits {
       if (seen_ < precision_) {
         out_.digits[out_.count++] = c;
       } else if (seen_ == precision_) {
-        first_past_ = c;
+        first_dropped_ = c;
       } else if (c != '0') {
-        nonzero_past_ = true;
+        nonzero_dropped_ = true;
       }
       ++seen_;
       --position;
@@ -53,15 +53,15 @@ class significant_digits {
   // digit; `beyond` is whether the value has non-zero digits past the last one fed. At least one
   // digit past the kept ones must have been fed.
   dropped_part dropped(bool beyond) const noexcept {
-    return dropped_of_digits(first_past_, nonzero_past_ || beyond);
+    return dropped_of_digits(first_dropped_, nonzero_dropped_ || beyond);
   }
 
  private:
   decimal_digits& out_;
   int precision_;
   int seen_ = 0;
-  char first_past_ = '0';
-  bool nonzero_past_ = false;
+  char first_dropped_ = '0';
+  bool nonzero_dropped_ = false;
 };
 
 // A lower bound of the decimal exponent of a non-zero value, two or three below it, so that at
@@ -168,12 +168,12 @@ dropped_part round_significant(const long double& value, int precision, rounding
   if (word_parts word{}; !word_parts_of(parts, word) || !take_word_digits(word, decimals, result)) {
     take_exact_digits(parts, decimals, result);
   }
-  const dropped_part rest = result.dropped(binary_places(parts) > decimals);
+  const dropped_part dropped = result.dropped(binary_places(parts) > decimals);
   const bool odd = (out.digits[out.count - 1] - '0') % 2 != 0;
-  if (rounds_up(rule, out.negative, rest, odd)) {
+  if (rounds_up(rule, out.negative, dropped, odd)) {
     raise_last_digit(out);
   }
-  return rest;
+  return dropped;
 }
 
 }  // namespace detail

@@ -376,14 +376,14 @@ FIXFMT_INLINE bool word_decimal::round(const word_parts& parts, int decimals, ro
   generate(high, low);
   // What is left past the last decimal, as a fraction (high, low) of one unit of it; none when
   // the fraction ended before it.
-  const bool dropped = trailing_zeros() == 0 && (high | low) != 0;
-  const dropped_part rest = dropped ? dropped_of(high, low) : dropped_part::zero;
+  const bool past_last = trailing_zeros() == 0 && (high | low) != 0;
+  const dropped_part dropped = past_last ? dropped_of(high, low) : dropped_part::zero;
   if (!exact && !clear_of_boundaries(high, rule, window)) {
     return false;
   }
   const bool odd =
       ((decimals_ > 0 && block_count_ > 0 ? blocks_[block_count_ - 1] : integer_) & 1) != 0;
-  if (dropped && rounds_up(rule, negative_, rest, odd)) {
+  if (past_last && rounds_up(rule, negative_, dropped, odd)) {
     raise();
   }
   integer_size_ = digit_count(integer_);
@@ -432,9 +432,9 @@ FIXFMT_INLINE bool one_block_decimal::round(const word_parts& parts, int decimal
   if (rule != rounding::half_up) {
     // The rest's class with no branch either: dropped_of takes a rest of 0 for below half.
     const bool odd = ((decimals > 0 ? scaled.high : integer_) & 1) != 0;
-    const auto rest = static_cast<dropped_part>(static_cast<int>(dropped_of(scaled.low, 0)) -
-                                                static_cast<int>(scaled.low == 0));
-    up = rounds_up(rule, negative_, rest, odd) ? 1 : 0;
+    const auto dropped = static_cast<dropped_part>(static_cast<int>(dropped_of(scaled.low, 0)) -
+                                                   static_cast<int>(scaled.low == 0));
+    up = rounds_up(rule, negative_, dropped, odd) ? 1 : 0;
   }
   set_block(scaled.high + up);
   return true;

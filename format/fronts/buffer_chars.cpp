@@ -11,9 +11,9 @@ namespace detail {
 void record_to_buffer(const fixed_field& field, char plus, void* buffer,
                       const buffer_functions& functions) {
   buffer_sink sink(buffer, functions);
-  if (!write_record_quickly(sink, field, signed_style(plus))) {
+  if (!write_record_short(sink, field, signed_style(plus))) {
     buffer_sink slow(buffer, functions);  // a sink of its own, as in record_to_chars
-    write_record_slowly(slow, field, signed_style(plus));
+    write_record_long(slow, field, signed_style(plus));
   }
 }
 

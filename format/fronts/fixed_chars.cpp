@@ -35,13 +35,13 @@ std::to_chars_result record_to_chars(char* first, char* last, const fixed_field&
     return {last, std::errc::value_too_large};
   }
   range_sink sink(first, last);
-  if (write_record_quickly(sink, field, signed_style(plus))) {
+  if (write_record_short(sink, field, signed_style(plus))) {
     return finish(sink, last);
   }
   // Nothing written yet. A sink of its own for the slower paths, which take its address, so that
   // the short paths' sink stays in registers.
   range_sink slow(first, last);
-  write_record_slowly(slow, field, signed_style(plus));
+  write_record_long(slow, field, signed_style(plus));
   return finish(slow, last);
 }
 

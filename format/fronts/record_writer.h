@@ -44,8 +44,8 @@ struct styled_number {
 // The short paths of write_record: a finite record with decimals or a width, whose digits the
 // engine's short paths serve. Returns false, having written nothing, for any other record.
 template <class Sink, class CharT>
-FIXFMT_INLINE bool write_record_quickly(Sink& sink, const fixed_field& field,
-                                        const field_style<CharT>& style) {
+FIXFMT_INLINE bool write_record_short(Sink& sink, const fixed_field& field,
+                                      const field_style<CharT>& style) {
   if (!is_finite(field.value) || (field.decimals < 0 && field.int_width < 0)) {
     return false;
   }
@@ -54,11 +54,11 @@ FIXFMT_INLINE bool write_record_quickly(Sink& sink, const fixed_field& field,
                           styled_number<Sink, CharT>{sink, style, own});
 }
 
-// The rest of write_record, for a record that write_record_quickly refused. Kept out of its
+// The rest of write_record, for a record that write_record_short refused. Kept out of its
 // caller, so that the caller's budget for merging goes to the short paths.
 template <class Sink, class CharT>
-FIXFMT_NOINLINE void write_record_slowly(Sink& sink, const fixed_field& field,
-                                         const field_style<CharT>& style) {
+FIXFMT_NOINLINE void write_record_long(Sink& sink, const fixed_field& field,
+                                       const field_style<CharT>& style) {
   const long long own = own_integer_width(field.decimals, field.int_width);
   if (!is_finite(field.value)) {
     const non_finite_text text = c_library_text(field.value, false);
@@ -84,8 +84,8 @@ inline field_style<char> signed_style(char plus) noexcept {
 // a width of the caller's.
 template <class Sink, class CharT>
 void write_record(Sink& sink, const fixed_field& field, const field_style<CharT>& style) {
-  if (!write_record_quickly(sink, field, style)) {
-    write_record_slowly(sink, field, style);
+  if (!write_record_short(sink, field, style)) {
+    write_record_long(sink, field, style);
   }
 }
 

@@ -7,13 +7,13 @@
 namespace fixfmt {
 namespace detail {
 
-std::to_chars_result written_to_chars(char* first, char* last, const long double& value,
-                                      digits_from source, int decimals, rounding rule) noexcept {
+std::to_chars_result shortest_to_chars(char* first, char* last, const long double& value,
+                                       digits_from source, int decimals, rounding rule) noexcept {
   return value_to_chars<long double>(first, last, value, decimals, rule, source);
 }
 
-std::to_chars_result written_to_chars(char* first, char* last, double value, digits_from source,
-                                      int decimals, rounding rule) noexcept {
+std::to_chars_result shortest_to_chars(char* first, char* last, double value, digits_from source,
+                                       int decimals, rounding rule) noexcept {
   return value_to_chars<double>(first, last, value, decimals, rule, source);
 }
 
@@ -25,7 +25,7 @@ FIXFMT_API std::to_chars_result to_chars(char* first, char* last, written_number
 
 std::to_chars_result to_chars(char* first, char* last, written_number number, int decimals,
                               rounding rule) noexcept {
-  return detail::written_to_chars(first, last, number.value, number.source, decimals, rule);
+  return detail::shortest_to_chars(first, last, number.value, number.source, decimals, rule);
 }
 
 }  // namespace fixfmt
