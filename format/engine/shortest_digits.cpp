@@ -9,9 +9,12 @@
 // With k the largest integer such that 10^k is at most that width, the interval is between 1 and
 // 10 units of 10^k wide. So it holds at most one multiple of 10^(k+1), and if it holds one, that
 // is the shortest decimal (a decimal with fewer digits still would be such a multiple too). If it
-// holds none, it holds one or two multiples of 10^k, and the shortest decimal is the nearer of them
-// to v. Both tests need only floor(v / 10^k) and the midpoints against multiples of 10^k, which
-// come from one scaled multiply each, below.
+// holds none, it holds at least one multiple of 10^k (it is at least one unit wide) and may hold up
+// to ten, all of as many digits: the shortest decimal is the one nearest to v. That is one of the
+// two that bracket v, floor(v / 10^k) and the next: any other lies beyond one of them, which lies
+// between it and v and so is in the interval too, and nearer. So only those two are tested, and
+// where both are in, the nearer is taken. The tests need only floor(v / 10^k) and the midpoints
+// against multiples of 10^k, which come from one scaled multiply each, below.
 #include <format/engine/shortest_digits.h>
 
 #include <format/detail/inline.h>
