@@ -10,10 +10,13 @@ namespace detail {
 
 void record_to_buffer(const fixed_field& field, char plus, void* buffer,
                       const buffer_functions& functions) {
+  const record_form form = form_of(field);
   buffer_sink sink(buffer, functions);
-  if (!write_record_short(sink, field, signed_style(plus))) {
+  if (form != record_form::fixed) {
+    write_other_form(sink, field, signed_style(plus), form);
+  } else if (!write_fixed_short(sink, field, signed_style(plus))) {
     buffer_sink slow(buffer, functions);  // a sink of its own, as in record_to_chars
-    write_record_long(slow, field, signed_style(plus));
+    write_fixed_long(slow, field, signed_style(plus));
   }
 }
 

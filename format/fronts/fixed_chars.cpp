@@ -31,17 +31,23 @@ namespace detail {
 
 std::to_chars_result record_to_chars(char* first, char* last, const fixed_field& field,
                                      char plus) noexcept {
-  if (detail::is_finite(field.value) && field.decimals >= 0 && field.decimals >= last - first) {
+  const record_form form = form_of(field);
+  if (form != record_form::fixed) {
+    range_sink sink(first, last);
+    write_other_form(sink, field, signed_style(plus), form);
+    return finish(sink, last);
+  }
+  if (no_room_for_decimals(first, last, field.decimals)) {
     return {last, std::errc::value_too_large};
   }
   range_sink sink(first, last);
-  if (write_record_short(sink, field, signed_style(plus))) {
+  if (write_fixed_short(sink, field, signed_style(plus))) {
     return finish(sink, last);
   }
   // Nothing written yet. A sink of its own for the slower paths, which take its address, so that
   // the short paths' sink stays in registers.
   range_sink slow(first, last);
-  write_record_long(slow, field, signed_style(plus));
+  write_fixed_long(slow, field, signed_style(plus));
   return finish(slow, last);
 }
 

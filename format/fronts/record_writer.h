@@ -41,35 +41,51 @@ struct styled_number {
   }
 };
 
-// The short paths of write_record: a finite record with decimals or a width, whose digits the
-// engine's short paths serve. Returns false, having written nothing, for any other record.
-template <class Sink, class CharT>
-FIXFMT_INLINE bool write_record_short(Sink& sink, const fixed_field& field,
-                                      const field_style<CharT>& style) {
-  if (!is_finite(field.value) || (field.decimals < 0 && field.int_width < 0)) {
-    return false;
+// What a record writes, decided once at the front from its value and members: its value with
+// `decimals` places (or six where it asks for none but sets a width), the stream's default
+// notation (it asks for neither), or an infinity's or a NaN's spelling.
+enum class record_form { fixed, general, non_finite };
+
+inline record_form form_of(const fixed_field& field) noexcept {
+  if (!is_finite(field.value)) {
+    return record_form::non_finite;
   }
+  return field.decimals < 0 && field.int_width < 0 ? record_form::general : record_form::fixed;
+}
+
+// The short paths of a record in fixed form (form_of), whose digits the engine's short paths
+// serve. Returns false, having written nothing, for any other.
+template <class Sink, class CharT>
+FIXFMT_INLINE bool write_fixed_short(Sink& sink, const fixed_field& field,
+                                     const field_style<CharT>& style) {
   const long long own = own_integer_width(field.decimals, field.int_width);
   return use_short_digits(field.value, decimal_places(field.decimals), field.mode, field.source,
                           styled_number<Sink, CharT>{sink, style, own});
 }
 
-// The rest of write_record, for a record that write_record_short refused. Kept out of its
-// caller, so that the caller's budget for merging goes to the short paths.
+// The rest of a record in fixed form, which write_fixed_short refused. Kept out of its caller,
+// so that the caller's budget for merging goes to the short paths.
 template <class Sink, class CharT>
-FIXFMT_NOINLINE void write_record_long(Sink& sink, const fixed_field& field,
-                                       const field_style<CharT>& style) {
+FIXFMT_NOINLINE void write_fixed_long(Sink& sink, const fixed_field& field,
+                                      const field_style<CharT>& style) {
   const long long own = own_integer_width(field.decimals, field.int_width);
-  if (!is_finite(field.value)) {
-    const non_finite_text text = c_library_text(field.value, false);
-    write_non_finite(sink, text.view(), style,
-                     non_finite_width(field.decimals, field.int_width, own));
-  } else if (field.decimals < 0 && field.int_width < 0) {
+  use_long_digits(field.value, decimal_places(field.decimals), field.mode, field.source,
+                  styled_number<Sink, CharT>{sink, style, own});
+}
+
+// A record in the other forms: the default notation, or a non-finite value's spelling. Out of
+// line, as the long paths are.
+template <class Sink, class CharT>
+FIXFMT_NOINLINE void write_other_form(Sink& sink, const fixed_field& field,
+                                      const field_style<CharT>& style, record_form form) {
+  if (form == record_form::general) {
     write_general(sink, general_notation(field.value).view(), style);
-  } else {
-    use_long_digits(field.value, decimal_places(field.decimals), field.mode, field.source,
-                    styled_number<Sink, CharT>{sink, style, own});
+    return;
   }
+  const long long own = own_integer_width(field.decimals, field.int_width);
+  const non_finite_text text = c_library_text(field.value, false);
+  write_non_finite(sink, text.view(), style,
+                   non_finite_width(field.decimals, field.int_width, own));
 }
 
 // The classic style, with `plus` ('+' or ' ', or '\0' for none) as the sign of a value that is not
@@ -84,8 +100,11 @@ inline field_style<char> signed_style(char plus) noexcept {
 // a width of the caller's.
 template <class Sink, class CharT>
 void write_record(Sink& sink, const fixed_field& field, const field_style<CharT>& style) {
-  if (!write_record_short(sink, field, style)) {
-    write_record_long(sink, field, style);
+  const record_form form = form_of(field);
+  if (form != record_form::fixed) {
+    write_other_form(sink, field, style, form);
+  } else if (!write_fixed_short(sink, field, style)) {
+    write_fixed_long(sink, field, style);
   }
 }
 
