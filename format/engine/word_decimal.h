@@ -287,7 +287,6 @@ class word_decimal {
   static bool split_at_point(std::uint64_t significand, int scale, std::uint64_t& integer,
                              std::uint64_t& high, std::uint64_t& low) noexcept;
   bool round_one_block(const word_parts& parts, rounding rule, digits_from source) noexcept;
-  bool round_tiny(const word_parts& parts, rounding rule) noexcept;
   void generate(std::uint64_t& high, std::uint64_t& low) noexcept;
   void raise() noexcept;
 
@@ -348,18 +347,8 @@ FIXFMT_INLINE bool word_decimal::round(const word_parts& parts, int decimals, ro
   if (in_one_block(parts, decimals)) {
     return round_one_block(parts, rule, source);
   }
-  // Direct answers, before any splitting: zero, and a value too small to show at this count of
-  // decimals (below half a unit of the last one), whatever its exponent. Both hold as written too:
-  // zero is its own shortest decimal, and a tiny value's shortest decimal is not zero and lies
-  // below the next power of two, where round_tiny's bound already stands.
-  if (parts.significand == 0) {
-    integer_ = 0;
-    integer_size_ = 1;
-    return true;
-  }
-  if (parts.scale <= -64 && round_tiny(parts, rule)) {
-    return true;
-  }
+  // Zero and a value too small to show take the direct answer (tiny_decimal) before this; were
+  // they to come here, the steps below would still give their digits, or refuse.
   if (!exact && decimals_ > block_digits) {
     return false;  // the boundary check takes one block
   }
@@ -371,7 +360,7 @@ FIXFMT_INLINE bool word_decimal::round(const word_parts& parts, int decimals, ro
   std::uint64_t high = 0;
   std::uint64_t low = 0;
   if (!split_at_point(parts.significand, parts.scale, integer_, high, low)) {
-    return false;  // too small to show was answered above
+    return false;  // a fraction past 2^-128: the slower producers take it
   }
   generate(high, low);
   // What is left past the last decimal, as a fraction (high, low) of one unit of it; none when
@@ -500,22 +489,6 @@ inline void word_decimal::raise() noexcept {
 
 // A value below half a unit of the last decimal, too small for two words of fraction: it rounds
 // to zero, or up to one unit of the last decimal. Taken for up to max_blocks blocks of decimals.
-inline bool word_decimal::round_tiny(const word_parts& parts, rounding rule) noexcept {
-  if (!too_small_to_show(parts, decimals_) || decimals_ > max_blocks * block_digits) {
-    return false;
-  }
-  integer_ = 0;
-  if (rounds_up(rule, negative_, dropped_part::below_half, false)) {
-    const int blocks = (decimals_ + block_digits - 1) / block_digits;
-    std::fill(blocks_, blocks_ + blocks, std::uint64_t{0});
-    block_count_ = blocks;
-    last_block_size_ = decimals_ - (blocks - 1) * block_digits;
-    raise();
-  }
-  integer_size_ = digit_count(integer_);
-  return true;
-}
-
 }  // namespace detail
 }  // namespace fixfmt
 
