@@ -113,8 +113,9 @@ bool word_decimal::take_shortest(const shortest_integer& number, bool negative, 
 shortest_fit round_shortest(const long double& value, const binary_parts& parts, int decimals,
                             rounding rule, digits_from source, word_decimal& out,
                             fixed_decimal_use use, void* context) {
-  // A float's or double's shortest decimal comes as an integer, rounded in words where it fits;
-  // where it does not, its digits go on, so that it is computed once.
+  // A float's or double's shortest decimal comes as an integer, rounded in words where it fits.
+  // take_shortest refuses only a whole number of more digits than a word_decimal holds, which no
+  // rule changes: its digits go to the exact engine's decimal form as they are.
   decimal_digits number;
   shortest_integer whole{};
   if (shortest_integer_of(parts, source, whole)) {
@@ -122,7 +123,11 @@ shortest_fit round_shortest(const long double& value, const binary_parts& parts,
       return shortest_fit::fits;
     }
     put_shortest(whole, parts.negative, number);
-  } else if (!shortest_decimal(value, source, number)) {
+    with_fixed_decimal(number, decimals, rule, use, context);
+    return shortest_fit::handed;
+  }
+  // A long double's comes as digits, rounded here once.
+  if (!shortest_decimal(value, source, number)) {
     return shortest_fit::none;
   }
   round_at_decimals(number, decimals, rule);

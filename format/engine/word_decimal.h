@@ -231,8 +231,8 @@ class word_decimal {
   bool take_decimal(const decimal_digits& number, int decimals) noexcept;
 
   // Rounds the shortest decimal `number` (of a value of that sign) at `decimals` places by `rule`
-  // and takes its digits. Returns false when they do not fit: an integer part of more than
-  // max_integer_digits digits, or decimals that reach past the first block.
+  // and takes its digits. Returns false only when they do not fit: a whole number of more than
+  // max_integer_digits digits (which no rule changes).
   bool take_shortest(const shortest_integer& number, bool negative, int decimals,
                      rounding rule) noexcept;
 
