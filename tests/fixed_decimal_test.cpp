@@ -36,16 +36,33 @@ TEST(FixedDecimal, HandsOutTheSameDecimalsInChunksOfAnySize) {
       {limits::min(), 16450},         // two passes over many chunks
       {limits::denorm_min(), 17000},  // the exact expansion, then zeros
       {1e300L, 70},
+      {std::numeric_limits<double>::denorm_min(), 1100},  // a double's room, at its lowest bit
+      {std::numeric_limits<double>::max(), 30},           // and at its top
   };
   for (const request& r : requests) {
     const std::string expected =
         fixfmt_test::round_half_up(fixfmt_test::exact_decimal_long(r.value), r.decimals);
     const std::string expected_decimals = expected.substr(expected.find('.') + 1);
+    const fixfmt::detail::binary_parts parts = fixfmt::detail::binary_parts_of(r.value);
+    // In the room for every long double, and, where the value lies in a double's range, in the
+    // double's room too.
+    const bool in_double_room =
+        fixfmt::detail::fits_room(parts, fixfmt::detail::double_storage::limb_count,
+                                  fixfmt::detail::double_storage::integer_capacity);
     for (const std::size_t chunk : {1, 2, 7, 9, 10, 64, 512, 100000}) {
-      fixed_decimal number(r.value, r.decimals);
-      EXPECT_EQ(std::string(number.integer_digits()), expected.substr(0, expected.find('.')));
-      EXPECT_EQ(read_in_chunks(number, chunk), expected_decimals)
-          << static_cast<double>(r.value) << " in chunks of " << chunk;
+      fixfmt::detail::long_double_storage wide;
+      fixfmt::detail::double_storage narrow;
+      for (const bool small : {false, true}) {
+        if (small && !in_double_room) {
+          continue;
+        }
+        fixed_decimal number(parts, r.decimals, fixfmt::rounding::half_up,
+                             small ? narrow.room() : wide.room());
+        EXPECT_EQ(std::string(number.integer_digits()), expected.substr(0, expected.find('.')));
+        EXPECT_EQ(read_in_chunks(number, chunk), expected_decimals)
+            << static_cast<double>(r.value) << " in chunks of " << chunk
+            << (small ? ", small" : "");
+      }
     }
   }
 }

@@ -1,6 +1,7 @@
 // How much stack each interface takes for a common value (one whose digits the short path
-// gives), measured on a thread whose stack the test paints and reads back afterwards: the
-// common path must run on a small stack, such as a fiber's or a signal handler's.
+// gives), and for a double's deepest paths, measured on a thread whose stack the test paints and
+// reads back afterwards: the common path must run on a small stack, such as a fiber's or a signal
+// handler's, and no double may take more than 4 KB.
 #include <format/engine/fixed_decimal.h>
 #include <format/fixed_field>
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -89,11 +91,53 @@ void whole_number() {
   sink_size = static_cast<std::size_t>(
       fixfmt::to_chars(buffer, buffer + sizeof buffer, 1e300, 2).ptr - buffer);
 }
-// The large engine, for comparison: a fraction past two words, with more of its digits shown
-// than one product with a power of ten gives.
+// The exact engine in the room for every long double: the smallest normal one, at decimals that
+// show its digits.
+char widest_buffer[6000];
 void long_value() {
   sink_size = static_cast<std::size_t>(
-      fixfmt::to_chars(buffer, buffer + sizeof buffer, 1e-30L, 200).ptr - buffer);
+      fixfmt::to_chars(widest_buffer, widest_buffer + sizeof widest_buffer,
+                       std::numeric_limits<long double>::min(),
+                       std::numeric_limits<long double>::max_exponent10 + 60)
+          .ptr -
+      widest_buffer);
+}
+
+// The deepest paths of a double: the exact engine, for a value whose digits run far past the
+// point (1.3e-301 at 1,000 decimals, the smallest subnormal at all 1,074 of its decimals), and the
+// largest value, whole.
+char long_buffer[1400];
+void tiny_double_long() {
+  sink_size = static_cast<std::size_t>(
+      fixfmt::to_chars(long_buffer, long_buffer + sizeof long_buffer, 1.3e-301, 1000).ptr -
+      long_buffer);
+}
+void smallest_double_whole() {
+  sink_size = static_cast<std::size_t>(
+      fixfmt::to_chars(long_buffer, long_buffer + sizeof long_buffer, 4.9406564584124654e-324, 1074)
+          .ptr -
+      long_buffer);
+}
+void largest_double() {
+  sink_size = static_cast<std::size_t>(
+      fixfmt::to_chars(long_buffer, long_buffer + sizeof long_buffer, 1.7976931348623157e308, 20)
+          .ptr -
+      long_buffer);
+}
+void largest_double_as_written() {
+  sink_size =
+      static_cast<std::size_t>(fixfmt::to_chars(long_buffer, long_buffer + sizeof long_buffer,
+                                                fixfmt::as_written(1.7976931348623157e308), 20)
+                                   .ptr -
+                               long_buffer);
+}
+void tiny_double_narrow_insertion() {
+  narrow_stream << fixfmt::fixed_field(1.3e-301, 15, 1000);
+  sink_size = narrow_stream.good() ? 1 : 0;
+}
+void tiny_double_wide_insertion() {
+  wide_stream << fixfmt::fixed_field(1.3e-301, 15, 1000);
+  sink_size = wide_stream.good() ? 1 : 0;
 }
 
 constexpr unsigned char paint = 0xa5;
@@ -183,10 +227,27 @@ TEST(StackUse, TheCommonPathFitsASmallStack) {
     std::cout << i.name << ": " << used << " bytes of stack\n";
     EXPECT_LE(used, i.most * percent / 100) << i.name;
   }
-  // The large engine, on the stack whole: what the short path saves (and a check of the probe).
+  // The deepest paths of a double.
+  const interface deepest[] = {
+      {"to_chars(1.3e-301, 1000)", tiny_double_long, 4096},
+      {"to_chars(smallest subnormal, 1074)", smallest_double_whole, 4096},
+      {"to_chars(DBL_MAX, 20)", largest_double, 4096},
+      {"to_chars(as_written(DBL_MAX), 20)", largest_double_as_written, 4096},
+      {"narrow insertion of 1.3e-301 at 1000 decimals", tiny_double_narrow_insertion, 4096},
+      {"wide insertion of 1.3e-301 at 1000 decimals", tiny_double_wide_insertion, 4096},
+  };
+  for (const interface& i : deepest) {
+    const std::size_t used = stack_use(i.work);
+    std::cout << i.name << ": " << used << " bytes of stack\n";
+    EXPECT_LE(used, i.most * percent / 100) << i.name;
+  }
+  // The exact engine in the room for every long double: at most 10.5 KB, and at least that room
+  // (a check of the probe).
   const std::size_t large = stack_use(long_value);
-  std::cout << "to_chars(1e-30L, 200), the large engine: " << large << " bytes of stack\n";
-  EXPECT_GE(large, sizeof(fixfmt::detail::fixed_decimal));
+  std::cout << "to_chars(LDBL_MIN), the exact engine in the widest room: " << large
+            << " bytes of stack\n";
+  EXPECT_LE(large, std::size_t{10752} * percent / 100);
+  EXPECT_GE(large, sizeof(fixfmt::detail::long_double_storage));
 }
 
 #else

@@ -124,18 +124,70 @@ block_factor word_factor(std::uint64_t word) noexcept {
   return {word % ten_to_19, word / ten_to_19};
 }
 
+// The limbs that load() lays `parts` out in: the fraction's, from the lowest bit up, and all up
+// to the significand's top limb and one more; and the integer part's top bit.
+struct limb_layout {
+  int fraction_size;
+  int used;
+};
+
+limb_layout layout_of(const binary_parts& parts) noexcept {
+  // |value| = significand * 2^scale, plus or minus low_significand * 2^low_scale
+  const int lowest = parts.has_low() ? std::min(parts.scale, parts.low_scale) : parts.scale;
+  const int fraction_size = lowest < 0 ? (limb_bits - 1 - lowest) / limb_bits : 0;
+  const int used = (fraction_size * limb_bits + parts.scale) / limb_bits + significand_limbs + 1;
+  return {fraction_size, used};
+}
+
 }  // namespace
 
-fixed_decimal::fixed_decimal(const long double& value, int decimals, rounding rule) noexcept
-    : fixed_decimal(binary_parts_of(value), decimals, rule) {}
+// The integer part starts at limb fraction_size, past `used` where the value is below 1; the two
+// limbs past both take a carry out of the top and the zero that make_integer_digits writes above an
+// odd count of limbs. The integer part lies below 2^(top + 1), with one bit more for a
+// double-double's low part, and has at most (top + 1) * 0.30103 + 1 digits.
+bool fits_room(const binary_parts& parts, int limb_count, int integer_capacity) noexcept {
+  const limb_layout layout = layout_of(parts);
+  int top = parts.scale;  // the top set bit's place, past the significand's
+  for (int i = significand_limbs - 1; i >= 0; --i) {
+    if (parts.significand[i] != 0) {
+      top += i * limb_bits + bit_length(parts.significand[i]);
+      break;
+    }
+  }
+  const long long digits = (std::max(top, 0) + 1LL) * 30103 / 100000 + 2 + word_decimals;
+  return std::max(layout.used, layout.fraction_size) + 2 <= limb_count &&
+         digits <= integer_capacity;
+}
 
-fixed_decimal::fixed_decimal(const binary_parts& parts, int decimals, rounding rule) noexcept
-    : parts_(parts), decimals_(decimals), rule_(rule) {
+bool fits_room(const decimal_digits& number, int integer_capacity) noexcept {
+  // The digits at places 0 and up, one more for a carry.
+  return number.count == 0 || number.exponent < 0 ||
+         static_cast<long long>(number.exponent) + 2 <= integer_capacity;
+}
+
+fixed_decimal::fixed_decimal(const binary_parts& parts, int decimals, rounding rule,
+                             fixed_decimal_room room) noexcept
+    : parts_(parts),
+      decimals_(decimals),
+      rule_(rule),
+      limbs_(room.limbs),
+      integer_(room.integer),
+      integer_capacity_(room.integer_capacity),
+      integer_begin_(room.integer_capacity) {
+  FIXFMT_ASSERT(fits_room(parts, room.limb_count, room.integer_capacity));
   round_binary();
 }
 
-fixed_decimal::fixed_decimal(const decimal_digits& number, int decimals, rounding rule) noexcept
-    : parts_(), decimals_(decimals), rule_(rule) {
+fixed_decimal::fixed_decimal(const decimal_digits& number, int decimals, rounding rule,
+                             fixed_decimal_room room) noexcept
+    : parts_(),
+      decimals_(decimals),
+      rule_(rule),
+      limbs_(room.limbs),
+      integer_(room.integer),
+      integer_capacity_(room.integer_capacity),
+      integer_begin_(room.integer_capacity) {
+  FIXFMT_ASSERT(fits_room(number, room.integer_capacity));
   parts_.negative = number.negative;
   decimal_digits rounded = number;
   round_decimal(rounded);
@@ -179,7 +231,7 @@ bool fixed_decimal::round_whole_number() noexcept {
   if (!word_parts_of(parts_, word) || !whole.assign(word, decimals_)) {
     return false;
   }
-  integer_begin_ = integer_capacity - whole.integer_size();
+  integer_begin_ = integer_capacity_ - whole.integer_size();
   whole.put_integer(integer_ + integer_begin_);
   // No fraction: the decimals are zeros, handed out from the cache when they fit it.
   if (decimals_ <= cache_size) {
@@ -212,13 +264,13 @@ void fixed_decimal::round_binary() noexcept {
 void fixed_decimal::round_decimal(decimal_digits& number) noexcept {
   round_at_decimals(number, decimals_, rule_);
   // The integer part: the digits at places 0 and up, then zeros down to place 0.
-  char* const end = integer_ + integer_capacity;
+  char* const end = integer_ + integer_capacity_;
   if (number.count == 0 || number.exponent < 0) {
-    integer_begin_ = integer_capacity - 1;
+    integer_begin_ = integer_capacity_ - 1;
     *(end - 1) = '0';
   } else {
     const int whole = std::min(number.count, number.exponent + 1);
-    integer_begin_ = integer_capacity - (number.exponent + 1);
+    integer_begin_ = integer_capacity_ - (number.exponent + 1);
     std::memcpy(integer_ + integer_begin_, number.digits, static_cast<std::size_t>(whole));
     std::memset(integer_ + integer_begin_ + whole, '0',
                 static_cast<std::size_t>(number.exponent + 1 - whole));
@@ -255,14 +307,12 @@ void fixed_decimal::put_fraction(char* out, int first, int count) const noexcept
 
 // Lays the value out as a fixed-point number with the point on a limb boundary.
 void fixed_decimal::load() noexcept {
-  const bool low = parts_.has_low();
-  // |value| = significand * 2^scale, plus or minus low_significand * 2^low_scale
-  const int lowest = low ? std::min(parts_.scale, parts_.low_scale) : parts_.scale;
-  fraction_size_ = lowest < 0 ? (limb_bits - 1 - lowest) / limb_bits : 0;
-  const int used = (fraction_size_ * limb_bits + parts_.scale) / limb_bits + significand_limbs + 1;
+  const limb_layout layout = layout_of(parts_);
+  fraction_size_ = layout.fraction_size;
+  const int used = layout.used;
   std::fill(limbs_, limbs_ + used, limb{0});
   add_term(parts_.significand, parts_.scale, false, used);
-  if (low) {
+  if (parts_.has_low()) {
     add_term(parts_.low_significand, parts_.low_scale, parts_.low_subtract, used);
   }
   integer_limb_count_ = std::max(used - fraction_size_, 0);
@@ -408,12 +458,12 @@ void fixed_decimal::make_integer_digits(bool carry) noexcept {
   if (carry && add_one_with_carry(size, limb{0}, at, [](int) { return ~limb{0}; })) {
     number[size++] = 1;
   }
-  char* begin = integer_ + integer_capacity;
+  char* begin = integer_ + integer_capacity_;
   if (size <= 2) {
     std::uint64_t value = size > 1 ? std::uint64_t{number[1]} << limb_bits : 0;
     value |= size > 0 ? number[0] : 0;
     begin -= digit_count(value);
-    put_digits(begin, static_cast<int>(integer_ + integer_capacity - begin), value);
+    put_digits(begin, static_cast<int>(integer_ + integer_capacity_ - begin), value);
   } else {
     // Long division by 10^19, one block of nineteen digits at a time from the right, over the
     // limbs read in pairs as 64-bit words.

@@ -22,20 +22,28 @@ namespace detail {
 // exact engine, the last of the producers, which takes any value at any count of decimals. It tries
 // no other producer: its callers have tried those that apply before it.
 //
-// Everything lives in fixed-size members: no allocation, and memory does not grow with the count
+// Everything lives in fixed-size memory: no allocation, and memory does not grow with the count
 // of decimals. The integer digits are known on construction (they may carry from the decimals);
-// the decimals are handed out in chunks, so that any count of them can be written.
+// the decimals are handed out in chunks, so that any count of them can be written. The binary
+// number and the integer digits live in room that the caller gives (fixed_decimal_storage, below),
+// sized for the value's range: a double's needs a tenth of what the widest long double's does.
+struct fixed_decimal_room {
+  limb* limbs;
+  int limb_count;
+  char* integer;  // the integer part's digits
+  int integer_capacity;
+};
+
 class fixed_decimal {
  public:
-  // `value` must be finite. `decimals` must be 0 or more.
-  FIXFMT_API fixed_decimal(const long double& value, int decimals,
-                           rounding rule = rounding::half_up) noexcept;
+  // `parts` of a finite value, which the room holds (fits_room). `decimals` must be 0 or more.
+  FIXFMT_API fixed_decimal(const binary_parts& parts, int decimals, rounding rule,
+                           fixed_decimal_room room) noexcept;
 
-  // The same for a value read into parts already.
-  FIXFMT_API fixed_decimal(const binary_parts& parts, int decimals, rounding rule) noexcept;
-
-  // A value's shortest decimal `number` (of the value's sign), rounded at `decimals` by `rule`.
-  FIXFMT_API fixed_decimal(const decimal_digits& number, int decimals, rounding rule) noexcept;
+  // A value's shortest decimal `number` (of the value's sign), rounded at `decimals` by `rule`;
+  // its integer part must fit the room's digits (fits_room).
+  FIXFMT_API fixed_decimal(const decimal_digits& number, int decimals, rounding rule,
+                           fixed_decimal_room room) noexcept;
 
   fixed_decimal(const fixed_decimal&) = delete;
   fixed_decimal& operator=(const fixed_decimal&) = delete;
@@ -50,7 +58,7 @@ class fixed_decimal {
   std::string_view integer_digits() const noexcept {
     return {integer_ + integer_begin_, static_cast<std::size_t>(integer_size())};
   }
-  int integer_size() const noexcept { return integer_capacity - integer_begin_; }
+  int integer_size() const noexcept { return integer_capacity_ - integer_begin_; }
 
   // All the decimals at once, when they are few enough to have been worked out on construction;
   // else empty.
@@ -64,15 +72,6 @@ class fixed_decimal {
   FIXFMT_API std::size_t next_decimals(char* out, std::size_t capacity) noexcept;
 
  private:
-  using limits = std::numeric_limits<long double>;
-
-  // Integer part: below 2^max_exponent, plus room for a carry and a partial limb.
-  static constexpr int integer_limbs = limits::max_exponent / limb_bits + significand_limbs + 2;
-  // Fraction: the lowest bit of the smallest subnormal, plus the alignment of the significand.
-  static constexpr int fraction_limbs = -lowest_scale / limb_bits + significand_limbs + 2;
-  static constexpr int limb_count = integer_limbs + fraction_limbs;
-  // The largest integer part's digits, one more for a carry, and a block of leading zeros.
-  static constexpr int integer_capacity = limits::max_exponent10 + 2 + word_decimals;
   // Up to this many decimals are rounded in one pass through a small buffer; more are rounded
   // by a first pass that only finds where a carry stops, and a second that writes.
   static constexpr int cache_size = 64;
@@ -113,14 +112,15 @@ class fixed_decimal {
   // The value as a binary fixed-point number: limbs_[0, fraction_size_) hold the fraction
   // (least significant first, the point after the top limb), limbs_[fraction_size_, ...) the
   // integer part. Only fraction limbs in [low_, high_) may be non-zero.
-  limb limbs_[limb_count];
+  limb* limbs_;
   int fraction_size_ = 0;
   int low_ = 0;
   int high_ = 0;
   int integer_limb_count_ = 0;
 
-  char integer_[integer_capacity];
-  int integer_begin_ = integer_capacity;
+  char* integer_;
+  int integer_capacity_;
+  int integer_begin_;
   char cache_[cache_size];
 
   // plan::decimal: the rounded decimal's digits below the point, which follow
@@ -129,6 +129,38 @@ class fixed_decimal {
   int decimal_fraction_size_ = 0;
   long long decimal_fraction_offset_ = 0;
 };
+
+// Room for the fixed_decimal of any value below 2^MaxExponent with no bit below 2^LowestScale.
+template <int MaxExponent, int LowestScale>
+struct fixed_decimal_storage {
+  // Integer part: below 2^MaxExponent, plus room for a carry and a partial limb.
+  static constexpr int integer_limbs = MaxExponent / limb_bits + significand_limbs + 2;
+  // Fraction: the lowest bit, plus the alignment of the significand.
+  static constexpr int fraction_limbs = -LowestScale / limb_bits + significand_limbs + 2;
+  static constexpr int limb_count = integer_limbs + fraction_limbs;
+  // The largest integer part's digits (0.30103 is above log10(2)), one more for a carry, and a
+  // block of leading zeros.
+  static constexpr int integer_capacity =
+      static_cast<int>(MaxExponent * 30103LL / 100000) + 2 + word_decimals;
+
+  limb limbs[limb_count];
+  char integer[integer_capacity];
+
+  fixed_decimal_room room() noexcept { return {limbs, limb_count, integer, integer_capacity}; }
+};
+
+// Every long double; and every double (a double-double's two doubles included), in a tenth of
+// the room where long double is wider.
+using long_double_storage =
+    fixed_decimal_storage<std::numeric_limits<long double>::max_exponent, lowest_scale>;
+using double_storage = fixed_decimal_storage<std::numeric_limits<double>::max_exponent,
+                                             std::numeric_limits<double>::min_exponent -
+                                                 std::numeric_limits<double>::digits>;
+
+// Whether a room of `limb_count` limbs and `integer_capacity` digits holds the fixed_decimal of
+// `parts`, or of a decimal `number`.
+FIXFMT_API bool fits_room(const binary_parts& parts, int limb_count, int integer_capacity) noexcept;
+FIXFMT_API bool fits_room(const decimal_digits& number, int integer_capacity) noexcept;
 
 // The callback through which the compiled library hands a fixed_decimal to the caller's code.
 using fixed_decimal_use = void (*)(void*, fixed_decimal&);

@@ -140,20 +140,22 @@ bool take_word_digits(const word_parts& word, int decimals, significant_digits& 
 // Feeds the digits of a value cut toward zero at `decimals` places from the exact engine.
 void take_exact_digits(const binary_parts& parts, int decimals,
                        significant_digits& result) noexcept {
-  fixed_decimal number(parts, decimals, rounding::toward_zero);
-  const std::string_view integer = number.integer_digits();
-  if (integer != "0") {
-    result.take(integer, static_cast<int>(integer.size()) - 1);
-  }
-  char chunk[256];
-  for (int position = -1;;) {
-    const std::size_t n = number.next_decimals(chunk, sizeof chunk);
-    if (n == 0) {
-      break;
+  auto take = [&result](fixed_decimal& number) {
+    const std::string_view integer = number.integer_digits();
+    if (integer != "0") {
+      result.take(integer, static_cast<int>(integer.size()) - 1);
     }
-    result.take(std::string_view(chunk, n), position);
-    position -= static_cast<int>(n);
-  }
+    char chunk[256];
+    for (int position = -1;;) {
+      const std::size_t n = number.next_decimals(chunk, sizeof chunk);
+      if (n == 0) {
+        break;
+      }
+      result.take(std::string_view(chunk, n), position);
+      position -= static_cast<int>(n);
+    }
+  };
+  with_fixed_decimal(parts, decimals, rounding::toward_zero, take);
 }
 
 }  // namespace
