@@ -4,8 +4,8 @@
 #ifndef FIXFMT_FORMAT_FRONTS_STD_FORMAT_H
 #define FIXFMT_FORMAT_FRONTS_STD_FORMAT_H
 
-#include "../layout/format_options.h"
 #include "exception_hooks.h"
+#include "format_options.h"
 #include "locale_record_text.h"
 
 #include <exception>

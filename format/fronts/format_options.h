@@ -1,7 +1,7 @@
 // The format options that the {fmt} and std::format formatters take, [[fill]align][sign][0]
 // [width][L], and how they place a record's text: as those libraries place a number.
-#ifndef FIXFMT_FORMAT_LAYOUT_FORMAT_OPTIONS_H
-#define FIXFMT_FORMAT_LAYOUT_FORMAT_OPTIONS_H
+#ifndef FIXFMT_FORMAT_FRONTS_FORMAT_OPTIONS_H
+#define FIXFMT_FORMAT_FRONTS_FORMAT_OPTIONS_H
 
 #include <climits>
 #include <cstddef>
@@ -269,4 +269,4 @@ Out place_record_text(Out out, std::basic_string_view<TextChar> text,
 }  // namespace detail
 }  // namespace fixfmt
 
-#endif  // FIXFMT_FORMAT_LAYOUT_FORMAT_OPTIONS_H
+#endif  // FIXFMT_FORMAT_FRONTS_FORMAT_OPTIONS_H
