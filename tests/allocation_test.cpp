@@ -22,6 +22,7 @@
 #include <new>
 #include <ostream>
 #include <streambuf>
+#include <vector>
 
 namespace {
 std::atomic<long> allocations{0};
@@ -165,6 +166,31 @@ TEST(FixedFieldAllocation, TheFmtFormatterAllocatesNothing) {
   EXPECT_EQ(allocations.load() - before, 0);
   EXPECT_GT(total, 0);
 }
+
+// Past 128 characters too, whatever the field's length and the width: into {fmt}'s memory buffer
+// with room for the texts, and into a char array, narrow, wide and under L.
+TEST(FixedFieldAllocation, TheFmtFormatterAllocatesNothingForLongFields) {
+  using fixfmt::fixed_field;
+  const std::locale locale = fixfmt_test::dot_grouping_locale();
+  fmt::memory_buffer buffer;
+  buffer.reserve(8192);
+  static char narrow[4096];
+  static wchar_t wide[4096];
+  const std::vector<fixed_field> records = fixfmt_test::long_records();
+  const long before = allocations.load();
+  std::size_t total = 0;
+  for (const fixed_field& f : records) {
+    buffer.clear();
+    fmt::format_to(fmt::appender(buffer), "{:*^2000}", f);
+    fmt::format_to(fmt::appender(buffer), "{:0{}}", f, 1500);
+    fmt::format_to(fmt::appender(buffer), locale, "{:<+1200L}", f);
+    total += buffer.size();
+    total += static_cast<std::size_t>(fmt::format_to(narrow, "{:>2000}", f) - narrow);
+    total += static_cast<std::size_t>(fmt::format_to(wide, L"{:^2000}", f) - wide);
+  }
+  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_GT(total, 2000u);
+}
 #endif
 
 #ifdef FIXFMT_HAS_STD_FORMAT
@@ -186,6 +212,31 @@ TEST(FixedFieldAllocation, TheStdFormatterAllocatesNothing) {
   }
   EXPECT_EQ(allocations.load() - before, 0);
   EXPECT_GT(total, 0);
+}
+
+// Past 128 characters too, whatever the field's length and the width: into a string with room for
+// the text, and into a char array, narrow, wide and under L.
+TEST(FixedFieldAllocation, TheStdFormatterAllocatesNothingForLongFields) {
+  using fixfmt::fixed_field;
+  const std::locale locale = fixfmt_test::dot_grouping_locale();
+  std::string text;
+  text.reserve(8192);
+  static char narrow[4096];
+  static wchar_t wide[4096];
+  const std::vector<fixed_field> records = fixfmt_test::long_records();
+  const long before = allocations.load();
+  std::size_t total = 0;
+  for (const fixed_field& f : records) {
+    text.clear();
+    std::format_to(std::back_inserter(text), "{:*^2000}", f);
+    std::format_to(std::back_inserter(text), "{:0{}}", f, 1500);
+    std::format_to(std::back_inserter(text), locale, "{:<+1200L}", f);
+    total += text.size();
+    total += static_cast<std::size_t>(std::format_to(narrow, "{:>2000}", f) - narrow);
+    total += static_cast<std::size_t>(std::format_to(wide, L"{:^2000}", f) - wide);
+  }
+  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_GT(total, 2000u);
 }
 #endif
 

@@ -205,6 +205,43 @@ TEST(FmtFormatter, PlacesTheRecordsOwnFieldInTheWidth) {
   EXPECT_EQ(fmt::format("[{:08}]", fixed_field(std::nan(""), 4, 1)), "[     nan]");
 }
 
+// Fields and widths past 128 characters, against the record's text placed by hand: into a
+// string, {fmt}'s memory buffer, a char*, an output behind a buffer that flushes when full, wide,
+// under L, and with the width as a nested argument.
+TEST(FmtFormatter, PlacesLongFieldsAsTheirTextPlacedByHand) {
+  using fixfmt_test::inserted;
+  using fixfmt_test::placed_by_hand;
+  const std::locale locale = fixfmt_test::dot_grouping_locale();
+  std::vector<char> raw(4096);
+  for (const fixed_field& f : fixfmt_test::long_records()) {
+    for (const fixfmt_test::placement_case& c : fixfmt_test::placement_cases) {
+      const std::ios_base::fmtflags sign =
+          c.plus ? std::ios_base::showpos : std::ios_base::fmtflags{};
+      const std::string expected = placed_by_hand(inserted<char>(f, sign), c);
+      const std::string options = std::string("{:") + c.options + "}";
+      ASSERT_EQ(fmt::format(fmt::runtime(options), f), expected) << c.options;
+      fmt::memory_buffer buffer;
+      fmt::format_to(fmt::appender(buffer), fmt::runtime(options), f);
+      ASSERT_EQ(fmt::to_string(buffer), expected) << c.options;
+      char* const end = fmt::format_to(raw.data(), fmt::runtime(options), f);
+      ASSERT_EQ(std::string(raw.data(), end), expected) << c.options;
+      std::list<char> listed;
+      fmt::format_to(std::back_inserter(listed), fmt::runtime(options), f);
+      ASSERT_EQ(std::string(listed.begin(), listed.end()), expected) << c.options;
+      const std::wstring wide_options(options.begin(), options.end());
+      ASSERT_EQ(fmt::format(fmt::runtime(wide_options), f),
+                placed_by_hand(inserted<wchar_t>(f, sign), c))
+          << c.options;
+      const std::string localized = options.substr(0, options.size() - 1) + "L}";
+      ASSERT_EQ(fmt::format(locale, fmt::runtime(localized), f),
+                placed_by_hand(inserted<char>(f, sign, locale), c))
+          << c.options;
+      const std::string nested = options.substr(0, options.find_first_of("123456789")) + "{}}";
+      ASSERT_EQ(fmt::format(fmt::runtime(nested), f, c.width), expected) << c.options;
+    }
+  }
+}
+
 TEST(FmtFormatter, TakesANestedWidth) {
   const fixed_field record(-1.25, 0, 2);
   EXPECT_EQ(fmt::format("{:{}}", record, 9), "    -1.25");

@@ -108,6 +108,37 @@ TEST(StdFormatter, PlacesTheRecordsOwnFieldInTheWidth) {
 #endif
 }
 
+// Fields and widths past 128 characters, against the record's text placed by hand: into a
+// string, a char array, wide, under L, and with the width as a nested argument.
+TEST(StdFormatter, PlacesLongFieldsAsTheirTextPlacedByHand) {
+  using fixfmt_test::inserted;
+  using fixfmt_test::placed_by_hand;
+  const std::locale locale = fixfmt_test::dot_grouping_locale();
+  std::vector<char> raw(4096);
+  for (const fixed_field& f : fixfmt_test::long_records()) {
+    for (const fixfmt_test::placement_case& c : fixfmt_test::placement_cases) {
+      const std::ios_base::fmtflags sign =
+          c.plus ? std::ios_base::showpos : std::ios_base::fmtflags{};
+      const std::string expected = placed_by_hand(inserted<char>(f, sign), c);
+      const std::string options = std::string("{:") + c.options + "}";
+      ASSERT_EQ(std::vformat(options, std::make_format_args(f)), expected) << c.options;
+      char* const end = std::vformat_to(raw.data(), options, std::make_format_args(f));
+      ASSERT_EQ(std::string(raw.data(), end), expected) << c.options;
+      const std::wstring wide_options(options.begin(), options.end());
+      ASSERT_EQ(std::vformat(wide_options, std::make_wformat_args(f)),
+                placed_by_hand(inserted<wchar_t>(f, sign), c))
+          << c.options;
+      const std::string localized = options.substr(0, options.size() - 1) + "L}";
+      ASSERT_EQ(std::vformat(locale, localized, std::make_format_args(f)),
+                placed_by_hand(inserted<char>(f, sign, locale), c))
+          << c.options;
+      const std::string nested = options.substr(0, options.find_first_of("123456789")) + "{}}";
+      const std::size_t width = c.width;
+      ASSERT_EQ(std::vformat(nested, std::make_format_args(f, width)), expected) << c.options;
+    }
+  }
+}
+
 TEST(StdFormatter, RefusesEveryOtherOption) {
   const fixed_field f(1.5, 8, 2);
   int three = 3;

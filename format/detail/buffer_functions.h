@@ -1,4 +1,5 @@
-// A caller's buffer that grows at its end, as the library sees it: two functions of the caller's.
+// A caller's buffer or output that grows at its end, as the library sees it: two functions of the
+// caller's.
 #ifndef FIXFMT_FORMAT_DETAIL_BUFFER_FUNCTIONS_H
 #define FIXFMT_FORMAT_DETAIL_BUFFER_FUNCTIONS_H
 
@@ -8,12 +9,15 @@ namespace fixfmt {
 namespace detail {
 
 // claim(buffer, count) makes room for exactly `count` more characters and returns them, or null
-// when it cannot (a buffer of fixed size); append(buffer, text, count) appends text in any case.
-// Either may throw what the buffer throws.
-struct buffer_functions {
-  char* (*claim)(void* buffer, std::size_t count);
-  void (*append)(void* buffer, const char* text, std::size_t count);
+// when it cannot (a buffer of fixed size, an output iterator); append(buffer, text, count) appends
+// text in any case. Either may throw what the buffer throws.
+template <class CharT>
+struct basic_buffer_functions {
+  CharT* (*claim)(void* buffer, std::size_t count);
+  void (*append)(void* buffer, const CharT* text, std::size_t count);
 };
+
+using buffer_functions = basic_buffer_functions<char>;
 
 }  // namespace detail
 }  // namespace fixfmt

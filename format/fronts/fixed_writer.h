@@ -9,11 +9,11 @@
 #include "../engine/digit_paths.h"
 #include "../engine/rounding.h"
 #include "../fixed_field"
-#include "../layout/digit_grouping.h"
 #include "../layout/field_layout.h"
 #include "../layout/non_finite_text.h"
 #include "../layout/stream_sink.h"
 #include "exception_hooks.h"
+#include "locale_memo.h"
 
 #include <cmath>
 #include <cstddef>

@@ -4,15 +4,13 @@
 #ifndef FIXFMT_FORMAT_FRONTS_STD_FORMAT_H
 #define FIXFMT_FORMAT_FRONTS_STD_FORMAT_H
 
-#include "../layout/format_options.h"
+#include "buffer_record.h"
 #include "exception_hooks.h"
-#include "locale_record_text.h"
+#include "format_options.h"
 
 #include <exception>
 #include <format>
-#include <string>
-#include <string_view>
-#include <type_traits>
+#include <locale>
 
 namespace fixfmt {
 namespace detail {
@@ -51,40 +49,42 @@ struct std::formatter<fixfmt::fixed_field, CharT> {
     return ctx.begin() + (options_.end - begin);
   }
 
+  // The record's field, placed by the options, laid out straight into the output through its
+  // iterator.
   template <class FormatContext>
   typename FormatContext::iterator format(const fixfmt::fixed_field& field,
                                           FormatContext& ctx) const {
-    const long long width = width_of(ctx);
-    // Text of the output's own characters goes out through the library's string formatter,
-    // which copies it in bulk; ASCII text into a wide output is widened on the way.
-    const auto put = [&ctx](auto out, auto text) {
-      using text_char = typename decltype(text)::value_type;
-      if constexpr (std::is_same_v<text_char, CharT>) {
-        ctx.advance_to(out);
-        return std::formatter<std::basic_string_view<CharT>, CharT>().format(text, ctx);
-      } else {
-        return fixfmt::detail::put_text<CharT>(out, text);
-      }
-    };
-    if (options_.locale) {
-      auto place = [&](std::basic_string_view<CharT> text) {
-        ctx.advance_to(fixfmt::detail::place_record_text(ctx.out(), text, options_, width, put));
-      };
-      fixfmt::detail::with_locale_record_text<CharT>(field, ctx.locale(), options_.plus, place);
-      return ctx.out();
+    if (options_.nested == fixfmt::detail::width_argument::none) {
+      return write(field, ctx, options_.placement);
     }
-    return fixfmt::detail::with_record_text(field, options_.plus, [&](std::string_view text) {
-      return fixfmt::detail::place_record_text(ctx.out(), text, options_, width, put);
-    });
+    fixfmt::detail::field_placement<CharT> placement = options_.placement;
+    placement.width = nested_width(ctx);
+    return write(field, ctx, placement);
   }
 
  private:
-  // The width: the options' own, or the nested width argument's value.
   template <class FormatContext>
-  long long width_of(FormatContext& ctx) const {
-    if (options_.nested == fixfmt::detail::width_argument::none) {
-      return options_.width;
+  typename FormatContext::iterator write(
+      const fixfmt::fixed_field& field, FormatContext& ctx,
+      const fixfmt::detail::field_placement<CharT>& placement) const {
+    using iterator = typename FormatContext::iterator;
+    // A width of 0 places nothing: the field as it is.
+    const auto* const placed = placement.width > 0 ? &placement : nullptr;
+    iterator out = ctx.out();
+    if (options_.locale) {
+      const std::locale locale = ctx.locale();
+      fixfmt::detail::append_record(field, options_.plus, placed, &locale, &out,
+                                    fixfmt::detail::iterator_output<CharT, iterator>::functions);
+    } else {
+      fixfmt::detail::append_record(field, options_.plus, placed, nullptr, &out,
+                                    fixfmt::detail::iterator_output<CharT, iterator>::functions);
     }
+    return out;
+  }
+
+  // The nested width argument's value.
+  template <class FormatContext>
+  long long nested_width(FormatContext& ctx) const {
     const long long width = std::visit_format_arg(
         fixfmt::detail::width_value(), ctx.arg(static_cast<std::size_t>(options_.width_index)));
     if (width < 0) {

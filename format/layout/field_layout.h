@@ -10,6 +10,7 @@
 #include "../engine/whole_decimal.h"
 #include "../engine/word_decimal.h"
 #include "digit_grouping.h"
+#include "field_placement.h"
 #include "range_sink.h"
 
 #include <cstddef>
@@ -57,6 +58,11 @@ struct field_style {
   CharT point = CharT('.');
   const digit_grouping<CharT>* grouping = nullptr;  // none: the integer digits are not grouped
 };
+
+// The placement of a field that stands as it is, known so where the layout is compiled: the
+// streams', to_chars's and the formatters' common field, whose layout then holds no placement's
+// code. Any other is a field_placement, by its address.
+struct no_placement {};
 
 // A sink takes characters in order: put(CharT), put_repeated(CharT, count), put_ascii(text) and
 // put_direct(count, write), where write(char* out) writes `count` ASCII characters (at most
@@ -311,12 +317,13 @@ constexpr field_tail tail_of(const spelled_number& number, const field_style<Cha
   return {number.point, false, static_cast<long long>(number.rest.size())};
 }
 
-// Whether the integer digits take the style's grouping: a number's do, a spelled word's not.
+// Whether the integer part is digits, which take the style's grouping and a placement's zero
+// fill: a number's are, the stream's "%g" text's too, an infinity's or NaN's word not.
 template <class Number>
-constexpr bool takes_grouping(const Number&) noexcept {
+constexpr bool has_digits(const Number&) noexcept {
   return true;
 }
-constexpr bool takes_grouping(const spelled_number& number) noexcept {
+constexpr bool has_digits(const spelled_number& number) noexcept {
   return number.grouped;
 }
 
@@ -353,6 +360,54 @@ struct padding {
   }
 };
 
+// What a placement adds to a field of `length` characters to fill its width: fill before and
+// after the field, or zeros after its sign, counted in code points.
+template <class CharT>
+struct placement_padding {
+  const field_placement<CharT>* placement;
+  long long before = 0;
+  long long zeros = 0;
+  long long after = 0;
+
+  placement_padding(const field_placement<CharT>* placed, long long length, bool digits) noexcept
+      : placement(placed) {
+    if (placed->width <= length) {
+      return;
+    }
+    const long long count = placed->width - length;
+    if (placed->zero && placed->align == alignment::none && digits) {
+      zeros = count;
+      return;
+    }
+    before = placed->align == alignment::left     ? 0
+             : placed->align == alignment::center ? count / 2
+                                                  : count;
+    after = count - before;
+  }
+
+  // The code units written: a fill may take several for its one code point.
+  long long units() const noexcept {
+    const long long fills = before + after;
+    return fills == 0 ? zeros : multiply_counts(fills, placement->fill_size);
+  }
+
+  template <class Sink>
+  void put_fill(Sink& sink, long long count) const {
+    if (count == 0) {
+      return;
+    }
+    if (placement->fill_size == 1) {
+      sink.put_repeated(placement->fill[0], count);
+      return;
+    }
+    for (; count > 0 && !sink.failed(); --count) {
+      for (int i = 0; i < placement->fill_size; ++i) {
+        sink.put(placement->fill[i]);
+      }
+    }
+  }
+};
+
 // The decimals of a fixed_decimal straight into claimed memory, in one pass.
 inline void put_decimals(claimed_sink& sink, fixed_decimal& number, char) {
   const auto count = static_cast<std::size_t>(number.decimals());
@@ -363,11 +418,39 @@ inline void put_decimals(claimed_sink& sink, fixed_decimal& number, char) {
   sink.skip(number.next_decimals(sink.next(), count));
 }
 
-// The parts of a field in order: padding, sign, integer digits, point, decimals, padding.
-template <class Sink, class Number, class CharT>
+// No placement, nothing around the field.
+template <class CharT>
+constexpr no_placement padding_of(no_placement, long long, bool) noexcept {
+  return {};
+}
+constexpr long long units_of(no_placement) noexcept {
+  return 0;
+}
+
+template <class CharT>
+placement_padding<CharT> padding_of(const field_placement<CharT>* placement, long long length,
+                                    bool digits) noexcept {
+  return placement_padding<CharT>(placement, length, digits);
+}
+template <class CharT>
+long long units_of(const placement_padding<CharT>& placed) noexcept {
+  return placed.units();
+}
+
+// The parts of a field in order: the placement's fill, padding, sign, the placement's zeros,
+// integer digits, point, decimals, padding, the placement's fill.
+template <class Sink, class Number, class CharT, class Placed>
 FIXFMT_INLINE void put_field(Sink& sink, Number& number, const field_style<CharT>& style, char sign,
-                             const field_tail& tail, const padding<CharT>& pad) {
+                             const field_tail& tail, const padding<CharT>& pad,
+                             const Placed& placed) {
+  constexpr bool none = std::is_same_v<Placed, no_placement>;
+  if constexpr (!none) {
+    placed.put_fill(sink, placed.before);
+  }
   pad.put_start(sink, sign);
+  if constexpr (!none) {
+    sink.put_repeated(CharT('0'), placed.zeros);
+  }
   put_integer(sink, number, style);
   if (tail.point) {
     sink.put(style.point);
@@ -376,49 +459,56 @@ FIXFMT_INLINE void put_field(Sink& sink, Number& number, const field_style<CharT
     put_decimals(sink, number, CharT());
   }
   pad.put_end(sink);
+  if constexpr (!none) {
+    placed.put_fill(sink, placed.after);
+  }
 }
 
 // Writes `number` (a tiny_decimal, word_decimal, fraction_decimal, whole_decimal, fixed_decimal or
 // spelled_number):
 // the one layout of every field. The sign and the integer part (with the point, when showpoint asks
 // for one and there are no decimals) are padded to `width`; the sign is the number's, or the
-// style's for a number that is not negative. A sink of char that can hand out the whole field's
+// style's for a number that is not negative. The whole field then stands in `placement` (a
+// field_placement's address, or no_placement). A sink of char that can hand out the whole field's
 // memory at once (claim) is written there directly.
-template <class Sink, class Number, class CharT>
+template <class Sink, class Number, class CharT, class Placement = no_placement>
 FIXFMT_INLINE void write_field(Sink& sink, Number& number, const field_style<CharT>& style,
-                               long long width) {
+                               long long width, Placement placement = {}) {
   static_assert(is_sink<Sink, CharT>::value,
                 "a sink has put, put_repeated (of a long long count), put_ascii and failed");
   const char sign = number.negative() ? '-' : style.plus;
   const field_tail tail = tail_of(number, style);
   const auto size = static_cast<long long>(number.integer_size());
-  const bool grouped = style.grouping != nullptr && takes_grouping(number);
+  const bool digits = has_digits(number);
+  const bool grouped = style.grouping != nullptr && digits;
   const long long separators = grouped ? style.grouping->separators(size) : 0;
   const long long length = (sign != '\0') + size + separators + tail.point_in_width;
   const padding<CharT> pad(style, length, width);
+  // The padding comes from a width of up to streamsize's largest: the sums saturate, and a sink
+  // refuses to hand out that much.
+  const long long rest = tail.point && !tail.point_in_width ? 1LL + tail.after : tail.after;
+  const long long own = add_counts(add_counts(pad.count, length), rest);
+  const auto placed = padding_of<CharT>(placement, own, digits);
   if constexpr (std::is_same_v<CharT, char>) {
-    // The padding comes from a width of up to streamsize's largest: the sum saturates, and a sink
-    // refuses to hand out that much.
-    const long long rest = tail.point && !tail.point_in_width ? 1LL + tail.after : tail.after;
-    const long long total = add_counts(add_counts(pad.count, length), rest);
+    const long long total = add_counts(own, units_of(placed));
     if (char* const out = sink.claim(total)) {
       claimed_sink direct(out);
-      put_field(direct, number, style, sign, tail, pad);
+      put_field(direct, number, style, sign, tail, pad, placed);
       return;
     }
     if constexpr (claims_or_fails<Sink>::value) {
       return;  // the field does not fit, and the sink has failed
     }
   }
-  put_field(sink, number, style, sign, tail, pad);
+  put_field(sink, number, style, sign, tail, pad, placed);
 }
 
 // An infinity or NaN, `text` as the C library spells it, padded to `width` as a whole.
-template <class Sink, class CharT>
+template <class Sink, class CharT, class Placement = no_placement>
 void write_non_finite(Sink& sink, std::string_view text, const field_style<CharT>& style,
-                      long long width) {
+                      long long width, Placement placement = {}) {
   spelled_number number = spelled_non_finite(text);
-  write_field(sink, number, style, width);
+  write_field(sink, number, style, width, placement);
 }
 
 }  // namespace detail

@@ -29,6 +29,11 @@ constexpr long long add_counts(long long a, long long b) noexcept {
   return b > max_count - a ? max_count : a + b;
 }
 
+// a * b, for a count of characters and a small factor (1 or more), saturating as add_counts does.
+constexpr long long multiply_counts(long long a, int b) noexcept {
+  return a > max_count / b ? max_count : a * b;
+}
+
 // Writes `count` copies of `c` at `out`: a run of up to 32 (a field's padding, or the decimals of
 // a value too small to show, most often) in overlapping stores from both ends, or a few, a longer
 // one by memset.
@@ -222,25 +227,34 @@ class basic_string_sink {
 
 using string_sink = basic_string_sink<char>;
 
-// Appends to a caller's buffer through its buffer_functions: a whole field into the room of one
-// claim, else run by run.
-class buffer_sink {
+// Appends to a caller's buffer or output through its buffer functions: a whole field of char into
+// the room of one claim, else run by run; ASCII text widened for other character types.
+template <class CharT>
+class basic_buffer_sink {
  public:
-  buffer_sink(void* buffer, const buffer_functions& functions) noexcept
+  basic_buffer_sink(void* buffer, const basic_buffer_functions<CharT>& functions) noexcept
       : buffer_(buffer), functions_(functions) {}
 
   bool failed() const noexcept { return false; }
-  void put(char c) { put_ascii(std::string_view(&c, 1)); }
-  void put_repeated(char c, long long count) {
-    char run[max_direct];
-    std::memset(run, c, sizeof run);
+  void put(CharT c) { functions_.append(buffer_, &c, 1); }
+  void put_repeated(CharT c, long long count) {
+    CharT run[max_direct];
+    std::fill_n(run, max_direct, c);
     for (; count > 0; count -= static_cast<long long>(max_direct)) {
-      put_ascii(std::string_view(run, std::min(static_cast<std::size_t>(count), max_direct)));
+      append(run, std::min(static_cast<std::size_t>(count), max_direct));
     }
   }
   void put_ascii(std::string_view text) {
-    if (!text.empty()) {
-      functions_.append(buffer_, text.data(), text.size());
+    if constexpr (std::is_same_v<CharT, char>) {
+      append(text.data(), text.size());
+    } else {
+      CharT wide[max_direct];
+      while (!text.empty()) {
+        const std::size_t n = std::min(text.size(), max_direct);
+        std::copy(text.data(), text.data() + n, wide);
+        append(wide, n);
+        text.remove_prefix(n);
+      }
     }
   }
   template <class Write>
@@ -249,7 +263,7 @@ class buffer_sink {
   }
 
   // `count` more characters at the buffer's end, for the caller to fill, or null, nothing taken.
-  char* claim(long long count) {
+  CharT* claim(long long count) {
     if (count < 0 ||
         static_cast<unsigned long long>(count) > std::numeric_limits<std::size_t>::max()) {
       return nullptr;
@@ -258,9 +272,17 @@ class buffer_sink {
   }
 
  private:
+  void append(const CharT* text, std::size_t count) {
+    if (count != 0) {
+      functions_.append(buffer_, text, count);
+    }
+  }
+
   void* buffer_;
-  buffer_functions functions_;
+  basic_buffer_functions<CharT> functions_;
 };
+
+using buffer_sink = basic_buffer_sink<char>;
 
 }  // namespace detail
 }  // namespace fixfmt

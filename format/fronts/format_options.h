@@ -1,7 +1,10 @@
 // The format options that the {fmt} and std::format formatters take, [[fill]align][sign][0]
-// [width][L], and how they place a record's text: as those libraries place a number.
-#ifndef FIXFMT_FORMAT_LAYOUT_FORMAT_OPTIONS_H
-#define FIXFMT_FORMAT_LAYOUT_FORMAT_OPTIONS_H
+// [width][L]: the fill, alignment, 0 and width are the placement of the record's whole field,
+// which the layout writes as those libraries place a number.
+#ifndef FIXFMT_FORMAT_FRONTS_FORMAT_OPTIONS_H
+#define FIXFMT_FORMAT_FRONTS_FORMAT_OPTIONS_H
+
+#include "../layout/field_placement.h"
 
 #include <climits>
 #include <cstddef>
@@ -65,24 +68,16 @@ constexpr int code_point_units(const CharT* p, const CharT* end) noexcept {
   return end - p > units ? units : static_cast<int>(end - p);
 }
 
-enum class placement { none, left, right, center };
-
 // How a nested width names its argument: "{}" (the next one), "{3}" or, for {fmt}, "{name}".
 enum class width_argument { none, next, index, name };
-
-constexpr int fill_capacity = 4;  // the code units of one code point, at most
 
 // The options of one replacement field.
 template <class CharT>
 struct format_options {
   bool valid = false;
-  CharT fill[fill_capacity] = {CharT(' ')};  // one code point, in code units
-  int fill_size = 1;
-  placement align = placement::none;
-  char plus = '\0';     // the sign of a value that is not negative: '+', ' ' or none
-  bool zero = false;    // 0: zeros after the sign, when no alignment is given
-  bool locale = false;  // L: the locale's point and digit grouping
-  int width = 0;        // a width given as a number
+  field_placement<CharT> placement;  // fill, alignment, 0, and a width given as a number
+  char plus = '\0';                  // the sign of a value that is not negative: '+', ' ' or none
+  bool locale = false;               // L: the locale's point and digit grouping
   width_argument nested = width_argument::none;
   int width_index = 0;                 // width_argument::index
   std::basic_string_view<CharT> name;  // width_argument::name
@@ -103,28 +98,46 @@ constexpr bool read_number(const CharT*& p, const CharT* end, int& value) noexce
   return true;
 }
 
+// Sets `options` to no options, member by member: a copy of a whole default object would be
+// stored through a temporary and read back at once, partly through wider loads than its stores,
+// which stalls the processor.
+template <class CharT>
+constexpr void clear_options(format_options<CharT>& options) noexcept {
+  options.valid = false;
+  options.placement.width = 0;
+  options.placement.fill[0] = CharT(' ');
+  options.placement.fill_size = 1;
+  options.placement.align = alignment::none;
+  options.placement.zero = false;
+  options.plus = '\0';
+  options.locale = false;
+  options.nested = width_argument::none;
+  options.width_index = 0;
+  options.name = {};
+  options.end = nullptr;
+}
+
 // Reads the options that start at `begin`, up to the '}' that closes the replacement field, into
-// `options` (a formatter's own member: written in place, as a copy of the whole would be read
-// back just after, partly through wider loads than its stores, which stalls). Any other option (a
-// precision, '#', a type) makes them not valid.
+// `options` (a formatter's own member: written in place, for the same reason). Any other option
+// (a precision, '#', a type) makes them not valid.
 template <class CharT>
 constexpr void parse_options(const CharT* begin, const CharT* end,
                              format_options<CharT>& options) noexcept {
-  options = format_options<CharT>();
+  clear_options(options);
   const CharT* p = begin;
   if (p != end && *p != '}') {
     const int units = code_point_units(p, end);
     if (end - p > units && is_alignment(p[units]) && *p != '{' && *p != '}') {
       for (int i = 0; i < units && i < fill_capacity; ++i) {  // a code point has at most four
-        options.fill[i] = p[i];
+        options.placement.fill[i] = p[i];
       }
-      options.fill_size = units;
+      options.placement.fill_size = units;
       p += units;
     }
     if (p != end && is_alignment(*p)) {
-      options.align = *p == '<'   ? placement::left
-                      : *p == '>' ? placement::right
-                                  : placement::center;
+      options.placement.align = *p == '<'   ? alignment::left
+                                : *p == '>' ? alignment::right
+                                            : alignment::center;
       ++p;
     }
   }
@@ -133,13 +146,15 @@ constexpr void parse_options(const CharT* begin, const CharT* end,
     ++p;
   }
   if (p != end && *p == '0') {
-    options.zero = true;
+    options.placement.zero = true;
     ++p;
   }
   if (p != end && *p >= '1' && *p <= '9') {
-    if (!read_number(p, end, options.width)) {
+    int width = 0;
+    if (!read_number(p, end, width)) {
       return;
     }
+    options.placement.width = width;
   } else if (p != end && *p == '{') {
     ++p;
     if (p != end && *p == '}') {
@@ -207,66 +222,7 @@ struct width_value {
   }
 };
 
-// Writes `count` copies of the fill.
-template <class CharT, class Out>
-Out put_fill(Out out, const format_options<CharT>& options, long long count) {
-  for (; count > 0; --count) {
-    for (int i = 0; i < options.fill_size; ++i) {
-      *out++ = options.fill[i];
-    }
-  }
-  return out;
-}
-
-template <class CharT, class TextChar, class Out>
-Out put_text(Out out, std::basic_string_view<TextChar> text) {
-  for (const TextChar c : text) {
-    *out++ = static_cast<CharT>(c);  // ASCII, or the locale's text of the output's own type
-  }
-  return out;
-}
-
-// Places a record's text (its own field already padded) in `width`, as the libraries place a
-// number: right-aligned unless an alignment is given; with 0 and no alignment, zeros after the
-// sign (a non-finite value, which has no digits, gets the fill instead), as "{:08.2f}" does.
-// put(out, text) writes text and returns the iterator past it: the library's own bulk copy where
-// the output takes the text's characters as they are.
-template <class CharT, class TextChar, class Out, class Put>
-Out place_record_text(Out out, std::basic_string_view<TextChar> text,
-                      const format_options<CharT>& options, long long width, Put put) {
-  const auto length = static_cast<long long>(text.size());
-  const long long pad = width > length ? width - length : 0;
-  if (pad == 0) {
-    return put(out, text);
-  }
-  bool digits = false;
-  for (const TextChar c : text) {
-    digits = digits || is_digit(static_cast<int>(c));
-  }
-  if (options.zero && options.align == placement::none && digits) {
-    // After the record's own padding and the sign (a space sign is one of the leading blanks).
-    std::size_t split = 0;
-    while (split < text.size() && text[split] == TextChar(' ')) {
-      ++split;
-    }
-    if (split < text.size() && (text[split] == TextChar('+') || text[split] == TextChar('-'))) {
-      ++split;
-    }
-    out = put(out, text.substr(0, split));
-    for (long long i = 0; i < pad; ++i) {
-      *out++ = CharT('0');
-    }
-    return put(out, text.substr(split));
-  }
-  const long long before = options.align == placement::left     ? 0
-                           : options.align == placement::center ? pad / 2
-                                                                : pad;
-  out = put_fill(out, options, before);
-  out = put(out, text);
-  return put_fill(out, options, pad - before);
-}
-
 }  // namespace detail
 }  // namespace fixfmt
 
-#endif  // FIXFMT_FORMAT_LAYOUT_FORMAT_OPTIONS_H
+#endif  // FIXFMT_FORMAT_FRONTS_FORMAT_OPTIONS_H
