@@ -1,6 +1,7 @@
 // A whole number of one word times a power of two (every double of 2^64 or more, and an x87
 // long double's up to 2^1024), or an integer of two words: its digits in blocks of nineteen,
-// worked out from a table of the powers of 2^64, or by division, without the exact engine's state.
+// worked out from a table of the powers 2^(8k) in such blocks, one product with a word a block,
+// or by division, without the exact engine's state.
 #ifndef FIXFMT_FORMAT_ENGINE_WHOLE_DECIMAL_H
 #define FIXFMT_FORMAT_ENGINE_WHOLE_DECIMAL_H
 
