@@ -3,17 +3,21 @@
 // patterns, through to_chars of a double under every rule at several counts of decimals, against
 // std::to_chars's exact text (a whole number is the same under every rule); and the blocks of
 // significands of up to a word (a long double's, whose upper bits take a second product) at every
-// scale, against the number doubled one scale at a time.
+// scale, against the number doubled one scale at a time; and the digits through streams, grouped
+// by a locale and widened.
 #include <format/engine/whole_decimal.h>
 #include <format/fixed_field>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <locale>
 #include <random>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -29,6 +33,15 @@ double double_of_bits(std::uint64_t bits) {
 // The exponent field of 2^64.
 constexpr std::uint64_t field_of_2_to_64 = 1023 + 64;
 constexpr std::uint64_t significand_bits = (std::uint64_t{1} << 52) - 1;
+
+// The exact decimal text of a double at `decimals` places, as std::to_chars writes it.
+std::string reference(double value, int decimals) {
+  char text[400];
+  const auto result =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  EXPECT_EQ(result.ec, std::errc());
+  return std::string(text, result.ptr);
+}
 
 class whole_checker {
  public:
@@ -47,14 +60,6 @@ class whole_checker {
   static std::string ours(double value, int decimals, fixfmt::rounding rule) {
     char text[400];
     const auto result = fixfmt::to_chars(text, text + sizeof text, value, decimals, rule);
-    EXPECT_EQ(result.ec, std::errc());
-    return std::string(text, result.ptr);
-  }
-
-  static std::string reference(double value, int decimals) {
-    char text[400];
-    const auto result =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
     EXPECT_EQ(result.ec, std::errc());
     return std::string(text, result.ptr);
   }
@@ -109,6 +114,49 @@ TEST(WholeNumbers, MatchStdToCharsForRandomPatterns) {
   }
 }
 
+// Thousands grouped by commas, as a locale may ask.
+struct comma_thousands : std::numpunct<char> {
+  char do_thousands_sep() const override { return ','; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+// A text of digits, a point and decimals with a comma before each group of three integer digits
+// but the first.
+std::string grouped(const std::string& text) {
+  const std::size_t point = std::min(text.find('.'), text.size());
+  std::string out;
+  for (std::size_t i = 0; i < point; ++i) {
+    if (i > 0 && (point - i) % 3 == 0) {
+      out += ',';
+    }
+    out += text[i];
+  }
+  return out + text.substr(point);
+}
+
+// Through streams: the digits as text where the locale groups them, and into a wide stream, which
+// takes them a run at a time; both ends of each binade from 2^64 up, at 0 and 3 decimals.
+TEST(WholeNumbers, GroupAndWidenAsStdToCharsWritesThem) {
+  std::ostringstream narrow;
+  narrow.imbue(std::locale(std::locale::classic(), new comma_thousands));
+  std::wostringstream wide;
+  for (std::uint64_t field = field_of_2_to_64; field < 0x7ff; ++field) {
+    for (const std::uint64_t bits : {field << 52, field << 52 | significand_bits}) {
+      const double value = double_of_bits(bits);
+      for (const int decimals : {0, 3}) {
+        const std::string expected = reference(value, decimals);
+        narrow.str("");
+        narrow << fixfmt::fixed_field(value, 0, decimals);
+        ASSERT_EQ(narrow.str(), grouped(expected)) << std::hexfloat << value;
+        wide.str(L"");
+        wide << fixfmt::fixed_field(value, 0, decimals);
+        ASSERT_EQ(wide.str(), std::wstring(expected.begin(), expected.end()))
+            << std::hexfloat << value;
+      }
+    }
+  }
+}
+
 // A number in base 10^9, the lowest limb first, doubled in place.
 void double_limbs(std::vector<std::uint32_t>& limbs) {
   std::uint32_t carry = 0;
@@ -134,10 +182,12 @@ std::string groups_text(const Group* groups, std::size_t count, std::size_t widt
 }
 
 // Every scale from 0 to 1023 for significands at the edges of one product and two: the largest
-// below 2^53 (a double's), around 2^(64 - s) for each shift s of the table's step of 8 (the first
-// whose shifted bits reach a second word), the largest word, and random words of each size.
+// below 2^53 (a double's), the same as a long double's 64 bits, around 2^(64 - s) for each shift
+// s of the table's step of 8 (the first whose shifted bits reach a second word), the largest
+// word, and random words of each size.
 TEST(WholeNumberBlocks, MatchTheNumberDoubledForWordSignificandsAtEveryScale) {
-  std::vector<std::uint64_t> significands = {1, (std::uint64_t{1} << 53) - 1, ~std::uint64_t{0}};
+  std::vector<std::uint64_t> significands = {
+      1, (std::uint64_t{1} << 53) - 1, ((std::uint64_t{1} << 53) - 1) << 11, ~std::uint64_t{0}};
   for (int shift = 1; shift < 8; ++shift) {
     const std::uint64_t edge = std::uint64_t{1} << (64 - shift);
     significands.insert(significands.end(), {edge - 1, edge, edge + 1});
