@@ -451,9 +451,9 @@ TEST(WholeNumberBlocks, AreExactAcrossABlockOfZeros) {
   constexpr u128 ten_to_19 = 10000000000000000000u;
   constexpr u128 modulus = ten_to_19 * ten_to_19;
   constexpr s128 word_end = s128{1} << 64;
-  int one_product = 0;  // m * 2^(scale % 64) below 2^62 * 10^19: one product of the table's
-  int two_products = 0;
-  u128 power = 1;  // 2^scale mod 10^38
+  int one_product = 0;   // m * 2^(scale % 8) below 2^64: one product with the table's power
+  int two_products = 0;  // its bits from 2^64 up take a second, with the power 2^64 further on
+  u128 power = 1;        // 2^scale mod 10^38
   for (int scale = 1; scale < 1024; ++scale) {
     power = power * 2 % modulus;
     if (scale < 64) {
@@ -469,8 +469,8 @@ TEST(WholeNumberBlocks, AreExactAcrossABlockOfZeros) {
         ASSERT_GE(count, 3) << m << " * 2^" << scale;
         EXPECT_EQ(blocks[1], 0u) << m << " * 2^" << scale;
         ASSERT_EQ(blocks_text(blocks, count), doubled_decimal(m, scale)) << m << " * 2^" << scale;
-        const u128 shifted = static_cast<u128>(m) << (scale % 64);
-        (shifted / ten_to_19 < (u128{1} << 62) ? one_product : two_products) += 1;
+        const u128 shifted = static_cast<u128>(m) << (scale % 8);
+        (shifted >> 64 == 0 ? one_product : two_products) += 1;
       }
       const s128 step = r_before / r;
       const s128 r_next = r_before - step * r;
@@ -481,7 +481,8 @@ TEST(WholeNumberBlocks, AreExactAcrossABlockOfZeros) {
       t = t_next;
     }
   }
-  // Numbers of both forms were found (the search is fixed: 10 of the second form, the rarer).
+  // Numbers of both forms were found (the search is fixed: 213 of the first form, 571 of the
+  // second).
   std::cout << one_product << " and " << two_products << " numbers\n";
   EXPECT_GE(one_product, 50);
   EXPECT_GE(two_products, 5);

@@ -1,11 +1,13 @@
 // A whole number of one word times a power of two (every double of 2^64 or more, and an x87
 // long double's up to 2^1024), or an integer of two words: its digits in blocks of nineteen,
-// worked out from a table of the powers of 2^64, or by division, without the exact engine's state.
+// worked out from a table of the powers 2^(8k) in such blocks, one product with a word a block,
+// or by division, without the exact engine's state.
 #ifndef FIXFMT_FORMAT_ENGINE_WHOLE_DECIMAL_H
 #define FIXFMT_FORMAT_ENGINE_WHOLE_DECIMAL_H
 
 #include "../detail/export.h"
 #include "../detail/inline.h"
+#include "assertion.h"
 #include "digit_text.h"
 #include "wide_multiply.h"
 #include "word_decimal.h"
@@ -38,7 +40,7 @@ class whole_decimal {
       return false;  // a fraction: known here, without the call
     }
     block_count_ = whole_number_to_blocks(parts.significand, parts.scale, blocks_);
-    top_size_ = block_count_ > 0 ? digit_count(blocks_[block_count_ - 1]) : 0;
+    top_size_ = block_count_ > 0 ? top_digit_count(blocks_[block_count_ - 1]) : 0;
     negative_ = parts.negative;
     decimals_ = decimals;
     return block_count_ > 0;
@@ -47,7 +49,7 @@ class whole_decimal {
   // Works out the digits of the integer high * 2^64 + low (any two words), of sign `negative`.
   void assign(std::uint64_t high, std::uint64_t low, bool negative, int decimals) noexcept {
     block_count_ = two_words_to_blocks(high, low);
-    top_size_ = digit_count(blocks_[block_count_ - 1]);
+    top_size_ = top_digit_count(blocks_[block_count_ - 1]);
     negative_ = negative;
     decimals_ = decimals;
   }
@@ -68,15 +70,41 @@ class whole_decimal {
     }
   }
 
+  // The top block and the one below it together, top_size + 19 digits (at most 38), where there
+  // are two blocks or more: the top block's digits with as many zeros after them as make nineteen,
+  // then the next block written over those zeros. Every digit of the top block is written by the
+  // same steps, whatever their count, with no branch on it.
+  int top_pair_size() const noexcept { return top_size_ + block_digits; }
+  FIXFMT_INLINE void put_top_pair(char* out) const noexcept {
+    FIXFMT_ASSERT(block_count_ >= 2 && top_size_ >= 1 && top_size_ <= block_digits);
+    // below 10^top_size_ * 10^(19 - top_size_) = 10^19: one block
+    put_block_digits(out, blocks_[block_count_ - 1] * powers_of_ten[block_digits - top_size_]);
+    put_block_digits(out + top_size_, blocks_[block_count_ - 2]);
+  }
+
   // All the integer digits at `out`, integer_size() of them.
   void put_integer(char* out) const noexcept {
-    for (int block = 0; block < block_count_; ++block) {
+    int block = 0;
+    if (block_count_ >= 2) {
+      put_top_pair(out);
+      out += top_pair_size();
+      block = 2;
+    }
+    for (; block < block_count_; ++block) {
       put_block(out, block);
       out += block_size(block);
     }
   }
 
  private:
+  // The digits of a top block (not zero): digit_count's estimate from the bit length and the one
+  // comparison that settles it, without its branch for small values, which a top block's size,
+  // spread from 1 to 19, would mispredict.
+  static int top_digit_count(std::uint64_t top) noexcept {
+    const int estimate = (bit_length(top) * 1233) >> 12;  // 0 to 19
+    return estimate + (top >= powers_of_ten[estimate] ? 1 : 0);
+  }
+
   // Writes the blocks of high * 2^64 + low (below 2^128 < 10^39: at most three), the lowest
   // first, and returns their count: one block for zero, else no zero block on top.
   int two_words_to_blocks(std::uint64_t high, std::uint64_t low) noexcept {

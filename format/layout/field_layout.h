@@ -201,12 +201,19 @@ FIXFMT_INLINE void put_decimals(Sink& sink, const tiny_decimal& number, CharT) {
   }
 }
 
-// A whole number's digits, a block at a time straight into the sink, or as text where the locale
-// groups them; its decimals, all zeros.
+// A whole number's digits straight into the sink, its top two blocks together (at most 38
+// digits) and then a block at a time, or as text where the locale groups them; its decimals, all
+// zeros.
 template <class Sink, class CharT>
 void put_integer(Sink& sink, const whole_decimal& number, const field_style<CharT>& style) {
   if (style.grouping == nullptr) {
-    for (int block = 0; block < number.block_count(); ++block) {
+    int block = 0;
+    if (number.block_count() >= 2) {
+      sink.put_direct(static_cast<std::size_t>(number.top_pair_size()),
+                      [&number](char* out) { number.put_top_pair(out); });
+      block = 2;
+    }
+    for (; block < number.block_count(); ++block) {
       sink.put_direct(static_cast<std::size_t>(number.block_size(block)),
                       [&number, block](char* out) { number.put_block(out, block); });
     }
