@@ -107,7 +107,8 @@ std::to_chars_result to_chars(char* first, char* last, long double value) noexce
   }
   detail::decimal_digits number{};
   if (!detail::shortest_decimal(value, digits_from::shortest_long_double, number)) {
-    // A double-double that no decimal converts to: its exact expansion, which reads back.
+    // A double-double that no decimal converts to: its whole exact expansion, as as_written
+    // rounds such a pair from its exact value.
     return to_chars(first, last, value, exact_places(value));
   }
   const int places = places_of(number);
