@@ -88,13 +88,23 @@ std::vector<Bits> bit_sample(int random_count, std::uint64_t seed) {
   return sample;
 }
 
+// What std::to_chars writes, but for a NaN, which is "nan" or "-nan" by its sign (some libraries
+// spell a signalling one "nan(snan)").
+template <class Float>
+std::string reference_of(Float value, bool negative) {
+  if (std::isnan(value)) {
+    return negative ? "-nan" : "nan";
+  }
+  return std_fixed_of(value);
+}
+
 // Doubles and floats: byte for byte what std::to_chars writes in fixed notation with no
 // precision, its shortest text (whole numbers from 2^53 up as their exact digits: 1e23 writes
-// 99999999999999991611392); infinities and NaNs as it spells them.
+// 99999999999999991611392); infinities as it spells them.
 TEST(ShortestText, IsStdToCharsFixedForDoubles) {
   for (const std::uint64_t bits : bit_sample<double, std::uint64_t>(200000, 20270103)) {
     const double value = from_bits<double>(bits);
-    ASSERT_EQ(shortest_of(value), std_fixed_of(value)) << std::hexfloat << value;
+    ASSERT_EQ(shortest_of(value), reference_of(value, bits >> 63 != 0)) << std::hexfloat << value;
   }
   EXPECT_EQ(shortest_of(1e23), "99999999999999991611392");
   EXPECT_EQ(shortest_of(1e22), "10000000000000000000000");
@@ -105,7 +115,7 @@ TEST(ShortestText, IsStdToCharsFixedForDoubles) {
 TEST(ShortestText, IsStdToCharsFixedForFloats) {
   for (const std::uint32_t bits : bit_sample<float, std::uint32_t>(200000, 20270104)) {
     const float value = from_bits<float>(bits);
-    ASSERT_EQ(shortest_of(value), std_fixed_of(value)) << std::hexfloat << value;
+    ASSERT_EQ(shortest_of(value), reference_of(value, bits >> 31 != 0)) << std::hexfloat << value;
   }
   EXPECT_EQ(shortest_of(0.1f), "0.1");  // the float's shortest, not the double's of it
   EXPECT_EQ(shortest_of(1e10f), "10000000000");
@@ -206,6 +216,27 @@ TEST(ShortestText, IsStdToCharsFixedForLongDoubles) {
   }
 }
 #endif
+
+// A double-double that no decimal converts to (two doubles far apart, made by hand): its whole
+// exact expansion, as the exact reference writes it.
+TEST(ShortestText, ADoubleDoubleThatNoDecimalConvertsToIsItsExactExpansion) {
+  if (std::numeric_limits<long double>::digits != 106) {
+    GTEST_SKIP() << "long double is not a double-double here";
+  }
+  const double pairs[][2] = {{1.0, 0x1p-300}, {-0x1p200, -0x1.8p-100}, {0x1p60, 3.0}};
+  for (const auto& pair : pairs) {
+    long double value = 0;
+    std::memcpy(&value, pair, sizeof value);
+    std::string exact = fixfmt_test::exact_decimal_long(std::fabs(value));
+    if (exact.find('.') != std::string::npos) {
+      exact.erase(exact.find_last_not_of('0') + 1);  // the reference's halvings leave zeros
+    }
+    if (exact.back() == '.') {
+      exact.pop_back();
+    }
+    EXPECT_EQ(shortest_of(value), (pair[0] < 0 ? "-" : "") + exact) << pair[0] << " " << pair[1];
+  }
+}
 
 // An integer's own digits, the extremes of each width included.
 TEST(ShortestText, IsAnIntegersOwnDigits) {
