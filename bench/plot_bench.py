@@ -75,6 +75,13 @@ def times_of(report):
     return times
 
 
+def two_lines(label):
+    """A case's label broken before its "to" ("1e-10 to 1e15"), else at its first space."""
+    if " to " in label:
+        return label.replace(" to ", "\nto ", 1)
+    return label.replace(" ", "\n", 1)
+
+
 def draw(times, out):
     figure, axes = plt.subplots(len(PANELS), 1, figsize=(11, 8.5), sharex=True)
     for ax, (title, contenders) in zip(axes, PANELS):
@@ -94,7 +101,8 @@ def draw(times, out):
         ax.grid(axis="y", which="major", alpha=0.3)
         ax.legend(fontsize="small", ncol=2, loc="upper left")
     axes[-1].set_xticks(range(len(CASES)))
-    axes[-1].set_xticklabels([label for _, label in CASES])
+    # Each label on two lines, so that no label runs into its neighbour at the chart's width.
+    axes[-1].set_xticklabels([two_lines(label) for _, label in CASES])
     figure.suptitle("fixed_bench: time per value (lower is faster)")
     figure.tight_layout()
     # The same input gives the same file.

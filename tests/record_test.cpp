@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -66,6 +68,30 @@ TEST(FixedFieldRecord, IsAConstantExpressionAndFreelyCopyable) {
   fixfmt::fixed_field copy = field;
   copy = fixfmt::fixed_field(1, 2, 3);
   EXPECT_EQ(copy.int_width, -1);
+}
+
+// Every value that converts to long double makes a record, which holds the converted value: a
+// float, a double, an integer of any width, a character, an unscoped enumeration, a class that
+// converts; a scoped enumeration or a pointer does not.
+enum plain_enum { plain_seven = 7 };
+enum class scoped_enum { seven = 7 };
+struct converts_to_double {
+  operator double() const { return 0.1; }
+};
+
+TEST(FixedFieldRecord, TakesEveryValueThatConvertsToLongDouble) {
+  static_assert(fixfmt::fixed_field(0.1f, 8, 2).value == static_cast<long double>(0.1f));
+  static_assert(fixfmt::fixed_field(0.1, 8, 2).value == static_cast<long double>(0.1));
+  static_assert(fixfmt::fixed_field(-3, 8, 2).value == -3.0L);
+  static_assert(fixfmt::fixed_field(std::uint64_t{1} << 63, 8, 2).value == 0x1p63L);
+  static_assert(fixfmt::fixed_field('A', 8, 2).value == 65.0L);
+  static_assert(fixfmt::fixed_field(plain_seven, 8, 2).value == 7.0L);
+  static_assert(fixfmt::fixed_field(true, 8, 2, fixfmt::rounding::floor).mode ==
+                fixfmt::rounding::floor);
+  EXPECT_EQ(fixfmt::fixed_field(converts_to_double(), 8, 2).value, static_cast<long double>(0.1));
+  static_assert(!std::is_constructible_v<fixfmt::fixed_field, scoped_enum, int, int>);
+  static_assert(!std::is_constructible_v<fixfmt::fixed_field, const char*, int, int>);
+  static_assert(noexcept(fixfmt::fixed_field(0.1, 8, 2)));
 }
 
 }  // namespace
