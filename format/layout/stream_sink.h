@@ -44,9 +44,9 @@ struct put_area : std::basic_streambuf<CharT, Traits> {
 template <class CharT, class Traits>
 class stream_sink {
  public:
-  // 512 characters, or 1 KB of wider ones: a wide insertion's frame stays as small as a narrow
-  // one's is, at the cost of twice the writes for a field past 256 characters.
-  static constexpr std::size_t capacity = sizeof(CharT) == 1 ? 512 : 1024 / sizeof(CharT);
+  // 512 characters, or 512 bytes of wider ones: a wide insertion's frame stays as small as a
+  // narrow one's, at the cost of more writes for a long field (one per 128 wchar_t).
+  static constexpr std::size_t capacity = sizeof(CharT) == 1 ? 512 : 512 / sizeof(CharT);
   static_assert(max_direct <= capacity, "put_direct claims its characters in the buffer");
 
   explicit stream_sink(std::basic_streambuf<CharT, Traits>* buffer) noexcept : buffer_(buffer) {}
