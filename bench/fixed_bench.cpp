@@ -332,9 +332,9 @@ void double_conversion_fixed(benchmark::State& state, std::vector<shape> (*make)
 #endif
 
 #ifdef FIXFMT_BENCH_WITH_FMT
-void fmt_record(benchmark::State& state, std::vector<shape> (*make)()) {
+void fmt_record_on(benchmark::State& state, std::vector<shape> shapes) {
   fmt::memory_buffer text;
-  run_in_memory(state, make(), [&](char*, char*, const shape& s) {
+  run_in_memory(state, std::move(shapes), [&](char*, char*, const shape& s) {
     text.clear();
     fmt::format_to(std::back_inserter(text), "{}",
                    fixfmt::fixed_field(s.value, s.width, s.decimals));
@@ -347,9 +347,9 @@ std::string fmt_text(const shape& s) {
   return fmt::format("{:{}.{}f}", s.stored, s.width, s.decimals);
 }
 
-void fmt_double(benchmark::State& state, std::vector<shape> (*make)()) {
+void fmt_double_on(benchmark::State& state, std::vector<shape> made) {
   fmt::memory_buffer text;
-  const std::vector<shape> shapes = with_doubles(make());
+  const std::vector<shape> shapes = with_doubles(std::move(made));
   if (!writes_whole_fields(state, shapes, "{fmt}", true, fmt_text)) {
     return;
   }
@@ -361,20 +361,34 @@ void fmt_double(benchmark::State& state, std::vector<shape> (*make)()) {
 }
 
 // The same into a plain character buffer, through {fmt}'s output iterator of char*.
-void fmt_record_chars(benchmark::State& state, std::vector<shape> (*make)()) {
-  run_in_memory(state, make(), [](char* first, char*, const shape& s) {
+void fmt_record_chars_on(benchmark::State& state, std::vector<shape> shapes) {
+  run_in_memory(state, std::move(shapes), [](char* first, char*, const shape& s) {
     return fmt::format_to(first, "{}", fixfmt::fixed_field(s.value, s.width, s.decimals));
   });
 }
 
-void fmt_double_chars(benchmark::State& state, std::vector<shape> (*make)()) {
-  const std::vector<shape> shapes = with_doubles(make());
+void fmt_double_chars_on(benchmark::State& state, std::vector<shape> made) {
+  const std::vector<shape> shapes = with_doubles(std::move(made));
   if (!writes_whole_fields(state, shapes, "{fmt}", true, fmt_text)) {
     return;
   }
   run_in_memory(state, shapes, [](char* first, char*, const shape& s) {
     return fmt::format_to(first, "{:{}.{}f}", s.stored, s.width, s.decimals);
   });
+}
+
+// The same over a case's shapes.
+void fmt_record(benchmark::State& state, std::vector<shape> (*make)()) {
+  fmt_record_on(state, make());
+}
+void fmt_double(benchmark::State& state, std::vector<shape> (*make)()) {
+  fmt_double_on(state, make());
+}
+void fmt_record_chars(benchmark::State& state, std::vector<shape> (*make)()) {
+  fmt_record_chars_on(state, make());
+}
+void fmt_double_chars(benchmark::State& state, std::vector<shape> (*make)()) {
+  fmt_double_chars_on(state, make());
 }
 
 void fmt_then_write(benchmark::State& state, std::vector<shape> (*make)()) {
@@ -463,6 +477,28 @@ void register_sets() {
           })
           ->ComputeStatistics("min", min);
     }
+#ifdef FIXFMT_BENCH_WITH_FMT
+    // {fmt}: the record with a width of 15 against {fmt}'s own double in the same field, into
+    // its memory buffer and into a char*.
+    const auto padded = [make] {
+      std::vector<shape> shapes;
+      for (const fixfmt_bench::sample& s : make()) {
+        shapes.push_back({s.value, 15, s.decimals});
+      }
+      return shapes;
+    };
+    const std::pair<const char*, void (*)(benchmark::State&, std::vector<shape>)> fmt_forms[] = {
+        {"fmt_record", fmt_record_on},
+        {"fmt_double", fmt_double_on},
+        {"fmt_record_chars", fmt_record_chars_on},
+        {"fmt_double_chars", fmt_double_chars_on}};
+    for (const auto& [name, form] : fmt_forms) {
+      benchmark::RegisterBenchmark((prefix + name).c_str(), [padded,
+                                                             form = form](benchmark::State& state) {
+        form(state, padded());
+      })->ComputeStatistics("min", min);
+    }
+#endif
   }
 }
 
@@ -629,6 +665,17 @@ class ratio_reporter : public benchmark::ConsoleReporter {
       }
       out << "\n";
     }
+#ifdef FIXFMT_BENCH_WITH_FMT
+    for (const char* into : {"", "_chars"}) {
+      out << "| {fmt} record / {fmt} double, width 15" << (*into != '\0' ? ", into char*" : "")
+          << " |";
+      for (const fixfmt_bench::named_set& set : fixfmt_bench::value_sets) {
+        const std::string prefix = std::string("sets/") + set.name + "/fmt_";
+        put_ratio(out, prefix + "record" + into, prefix + "double" + into);
+      }
+      out << "\n";
+    }
+#endif
   }
 
   void finalize_cases(std::ostream& out) const {

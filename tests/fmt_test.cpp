@@ -122,6 +122,27 @@ TEST(FmtFormatter, WritesRecordMembersAtTheEndsOfInt) {
   EXPECT_EQ(std::string(head, sizeof head), std::string(sizeof head, ' '));
 }
 
+// A placement's width at the end of int, around fields at the end of int too: the counts add up
+// without overflow, and the start of the text is the placement's.
+TEST(FmtFormatter, PlacesFieldsInAWidthAtTheEndOfInt) {
+  constexpr auto most = static_cast<std::size_t>(INT_MAX);
+  const fixed_field short_one(-2.25, 0, 2);
+  EXPECT_EQ(fmt::formatted_size("{:2147483647}", short_one), most);
+  fixed_field widest(-2.25, 0, 2);
+  widest.int_width = INT_MAX;
+  EXPECT_EQ(fmt::formatted_size("{:*<2147483647}", widest), 3 + most);  // wider already
+  fixed_field most_decimals(1.5, 0, 0);
+  most_decimals.decimals = INT_MAX;
+  EXPECT_EQ(fmt::formatted_size("{:^2147483647}", most_decimals), 2 + most);
+  char head[8];
+  const auto zeros = fmt::format_to_n(head, sizeof head, "{:02147483647}", short_one);
+  EXPECT_EQ(zeros.size, most);
+  EXPECT_EQ(std::string(head, sizeof head), "-0000000");
+  const auto filled = fmt::format_to_n(head, sizeof head, "{:*>{}}", short_one, INT_MAX);
+  EXPECT_EQ(filled.size, most);
+  EXPECT_EQ(std::string(head, sizeof head), "********");
+}
+
 #if FIXFMT_HAS_EXCEPTIONS
 // An allocator that refuses more than a few dozen characters, as a full memory would.
 template <class T>
@@ -238,6 +259,27 @@ TEST(FmtFormatter, PlacesLongFieldsAsTheirTextPlacedByHand) {
           << c.options;
       const std::string nested = options.substr(0, options.find_first_of("123456789")) + "{}}";
       ASSERT_EQ(fmt::format(fmt::runtime(nested), f, c.width), expected) << c.options;
+    }
+  }
+}
+
+// The formatter's path for an output that is not {fmt}'s buffer (other versions of {fmt} hand it
+// their own iterator): a context over a string's back inserter, formatted into by hand, writes
+// what {fmt}'s own functions write through its buffer.
+TEST(FmtFormatter, WritesTheSameThroughAnyOutputIterator) {
+  using context = fmt::basic_format_context<std::back_insert_iterator<std::string>, char>;
+  std::vector<fixed_field> records = fixfmt_test::option_records();
+  const std::vector<fixed_field> long_ones = fixfmt_test::long_records();
+  records.insert(records.end(), long_ones.begin(), long_ones.end());
+  for (const fixed_field& f : records) {
+    for (const char* options : {"}", "*^40}", "0300}", "<+12}", " }"}) {
+      fmt::formatter<fixed_field, char> formatter;
+      fmt::format_parse_context parse(options);
+      parse.advance_to(formatter.parse(parse));
+      std::string text;
+      context ctx(std::back_inserter(text), fmt::basic_format_args<context>(), {});
+      formatter.format(f, ctx);
+      ASSERT_EQ(text, fmt::format(fmt::runtime(std::string("{:") + options), f)) << options;
     }
   }
 }

@@ -37,8 +37,8 @@ inline std::vector<fixfmt::fixed_field> option_records() {
       fixed_field(0.125, 0, 2), fixed_field(-0.0, 6, 1), fixed_field(1e22, 30, 1),
       fixed_field(123456.0, -1, -1), fixed_field(-1234.5, -1, -1), fixed_field(1e22, -1, -1),
       fixed_field(inf, 10, 2), fixed_field(-inf, 0, 0), fixed_field(12.5, 10, -1),
-      // Fields of 127 to 129 characters, about where the formatters' text leaves the stack for a
-      // string, and longer ones.
+      // Fields of 127 to 129 characters, about the size of a small buffer on the stack, and
+      // longer ones.
       fixed_field(1234567.891, 127, 2), fixed_field(1234567.891, 128, 2),
       fixed_field(-1234567.891, 129, 2), fixed_field(-1e300, 0, 3), fixed_field(inf, 200, 2)};
   for (int i = 0; i < 200; ++i) {
