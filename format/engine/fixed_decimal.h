@@ -143,8 +143,8 @@ struct fixed_decimal_storage {
   static constexpr int integer_capacity =
       static_cast<int>(MaxExponent * 30103LL / 100000) + 2 + word_decimals;
 
-  limb limbs[limb_count];
-  char integer[integer_capacity];
+  limb limbs[static_cast<std::size_t>(limb_count)];
+  char integer[static_cast<std::size_t>(integer_capacity)];
 
   fixed_decimal_room room() noexcept { return {limbs, limb_count, integer, integer_capacity}; }
 };
