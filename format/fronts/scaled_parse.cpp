@@ -3,6 +3,7 @@
 // under half up). The header's from_chars template forwards here with its type's range.
 #include <format/fixed_field>
 
+#include <format/engine/digit_text.h>
 #include <format/engine/rounding.h>
 #include <format/engine/wide_multiply.h>
 #include <format/parse/decimal_text.h>
@@ -149,13 +150,21 @@ wide_units kept_value(const decimal_text& text, long long kept, long long count)
   return value;
 }
 
-}  // namespace
+// Whether `value` lies in the type's range, of its sign (a zero always does).
+FIXFMT_INLINE bool in_range(const wide_units& value, bool negative,
+                            const units_range& range) noexcept {
+  const std::uint64_t high = negative ? range.negative_high : range.positive_high;
+  const std::uint64_t low = negative ? range.negative_low : range.positive_low;
+  return within(value, high, low);
+}
 
-std::from_chars_result units_from_chars(const char* first, const char* last, int scale,
-                                        rounding rule, const units_range& range,
-                                        integer_magnitude& units) noexcept {
+// Any number, any scale: the text is scanned for its parts, then its kept digits are gathered and
+// its dropped ones classed.
+FIXFMT_NOINLINE std::from_chars_result any_units(const char* first, const char* last, int scale,
+                                                 rounding rule, const units_range& range,
+                                                 integer_magnitude& units) noexcept {
   decimal_text text{};
-  if (scale < 0 || !scan_decimal(first, last, text)) {
+  if (!scan_decimal(first, last, text)) {
     return {first, std::errc::invalid_argument};
   }
   const long long integer_count = text.integer_last - text.integer_first;
@@ -170,19 +179,87 @@ std::from_chars_result units_from_chars(const char* first, const char* last, int
       add_one(value);
     }
   }
-  const bool zero = !value.over && value.high == 0 && value.low == 0;
-  bool fits = within(value, range.high, range.low);
-  if (text.negative && !zero) {
-    // A signed type holds one more negative magnitude than positive ones; an unsigned type none.
-    fits =
-        range.is_signed && (fits || (value.high == range.high + (range.low == word_max ? 1 : 0) &&
-                                     value.low == range.low + 1 && !value.over));
-  }
-  if (!fits) {
+  if (!in_range(value, text.negative, range)) {
     return {text.end, std::errc::result_out_of_range};
   }
-  units = {value.high, value.low, text.negative && !zero};
+  units = {value.high, value.low, text.negative && (value.high != 0 || value.low != 0)};
   return {text.end, std::errc()};
+}
+
+}  // namespace
+
+// The common number first, in one pass: at most 19 digits (so that they fit one word), no
+// exponent, and at most 19 places between its last digit and the last one kept. Any other text
+// is read again from the start by any_units, and so is an error.
+std::from_chars_result units_from_chars(const char* first, const char* last, int scale,
+                                        rounding rule, const units_range& range,
+                                        integer_magnitude& units) noexcept {
+  if (scale < 0 || first == last) {
+    return {first, std::errc::invalid_argument};
+  }
+  // With no branch: the sign changes from number to number, and a branch on it would be
+  // mispredicted about as often.
+  const bool negative = *first == '-';
+  const char* p = first + static_cast<int>(negative);
+  const char* const digits_first = p;
+  std::uint64_t digits = 0;
+  // Up to eight integer digits at once where eight characters remain, with no branch on their
+  // count, which changes from number to number; then any more one at a time (they wrap around
+  // past 19, harmlessly in unsigned arithmetic: such a number takes the other path).
+  if (last - p >= 8) {
+    const std::uint64_t word = eight_characters(p);
+    const std::uint64_t marks = non_digit_marks(word);
+    const int leading = marks == 0 ? 8 : trailing_zero_count(marks) / 8;
+    if (leading != 0) {
+      digits = leading_digits_value(word, leading);
+      p += leading;
+    }
+  }
+  for (; p != last && is_digit(*p); ++p) {
+    digits = digits * 10 + digit_value(*p);
+  }
+  long long integer_count = p - digits_first;
+  const char* fraction_first = p;
+  if (p != last && *p == '.') {
+    fraction_first = ++p;
+    for (; p != last && is_digit(*p); ++p) {
+      digits = digits * 10 + digit_value(*p);
+    }
+  }
+  const long long fraction = p - fraction_first;
+  const long long count = integer_count + fraction;
+  if (count == 0 || count > word_decimals || (p != last && (*p == 'e' || *p == 'E')) ||
+      scale - fraction > word_decimals) {
+    return any_units(first, last, scale, rule, range, units);
+  }
+  std::uint64_t high = 0;
+  std::uint64_t low = digits;
+  if (fraction < scale) {  // every digit kept, and zeros after them
+    const wide_product product =
+        multiply(digits, powers_of_ten[static_cast<int>(scale - fraction)]);
+    high = product.high;
+    low = product.low;
+  } else if (fraction > scale) {
+    // fraction - scale places dropped, from 1 to 19: their value against half of 10^places.
+    const std::uint64_t unit = powers_of_ten[static_cast<int>(fraction - scale)];
+    const std::uint64_t kept = digits / unit;
+    const std::uint64_t rest = digits - kept * unit;
+    const std::uint64_t half = unit / 2;
+    const auto dropped =
+        static_cast<dropped_part>(static_cast<int>(rest != 0) + static_cast<int>(rest >= half) +
+                                  static_cast<int>(rest > half));
+    low = kept + (rounds_up(rule, negative, dropped, (kept & 1) != 0) ? 1 : 0);
+  }
+  // The range of the number's sign, chosen by a mask rather than by a branch on the sign.
+  const std::uint64_t pick = std::uint64_t{0} - static_cast<std::uint64_t>(negative);
+  const std::uint64_t limit_high = (range.negative_high & pick) | (range.positive_high & ~pick);
+  const std::uint64_t limit_low = (range.negative_low & pick) | (range.positive_low & ~pick);
+  if (high > limit_high || (high == limit_high && low > limit_low)) {
+    return {p, std::errc::result_out_of_range};
+  }
+  const bool negative_units = negative & ((high | low) != 0);
+  units = {high, low, negative_units};
+  return {p, std::errc()};
 }
 
 }  // namespace detail

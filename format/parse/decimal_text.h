@@ -9,6 +9,9 @@
 
 #include "../detail/inline.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace fixfmt {
 namespace detail {
 
@@ -44,6 +47,40 @@ FIXFMT_INLINE const char* skip_digits(const char* p, const char* last) noexcept 
     ++p;
   }
   return p;
+}
+
+// Eight characters at `p` as one word, the first in the lowest byte: one load where the processor
+// is little-endian (as the compiler says, or as every target of MSVC is), else byte by byte.
+FIXFMT_INLINE std::uint64_t eight_characters(const char* p) noexcept {
+  std::uint64_t word = 0;
+#if (defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) || defined(_MSC_VER)
+  std::memcpy(&word, p, sizeof word);
+#else
+  for (int i = 7; i >= 0; --i) {
+    word = word << 8 | static_cast<unsigned char>(p[i]);
+  }
+#endif
+  return word;
+}
+
+// Each byte of `word` that is not a digit, as its top bit. Each byte is first xor-ed with '0'
+// (a digit becomes 0 to 9), then raised by 0x76, which sets the top bit from 10 up; a byte that
+// was 0x80 or more has it set already. A byte from 0x8a up carries into the next one, which may
+// then be marked wrongly, but only ever after a non-digit: the first mark is always right.
+FIXFMT_INLINE std::uint64_t non_digit_marks(std::uint64_t word) noexcept {
+  constexpr std::uint64_t ones = 0x0101010101010101u;
+  const std::uint64_t offset = word ^ (ones * '0');
+  return (offset | (offset + ones * 0x76)) & (ones * 0x80);
+}
+
+// The value of the first `count` characters of `word` (1 to 8), all digits: moved to the top
+// bytes, where the bytes below read as leading zeros, then joined in pairs, fours and eights, each
+// step one multiply (ten times the earlier of two neighbours plus the later, per lane).
+FIXFMT_INLINE std::uint64_t leading_digits_value(std::uint64_t word, int count) noexcept {
+  std::uint64_t lanes = (word << (8 * (8 - count))) & 0x0f0f0f0f0f0f0f0fu;
+  lanes = (lanes * (10 * 0x100 + 1)) >> 8;  // 16-bit lanes of two digits
+  lanes = ((lanes & 0x00ff00ff00ff00ffu) * (100 * 0x10000 + 1)) >> 16;  // 32-bit lanes of four
+  return ((lanes & 0x0000ffff0000ffffu) * (10000 * 0x100000000u + 1)) >> 32;
 }
 
 // Reads the exponent's digits at `p` (one at least), any number of them: the value grows while it
