@@ -26,6 +26,16 @@ struct wide_units {
 
 constexpr std::uint64_t word_max = ~std::uint64_t{0};
 
+// Pushes the digits from `p` on into one word, modulo 2^64 (the callers take at most 19 digits
+// of it); returns where they end.
+FIXFMT_INLINE const char* push_word_digits(const char* p, const char* last,
+                                           std::uint64_t& digits) noexcept {
+  for (; p != last && is_digit(*p); ++p) {
+    digits = digits * 10 + digit_value(*p);
+  }
+  return p;
+}
+
 // Ten times a magnitude of more than one word's room, plus `digit` (0 to 9).
 FIXFMT_NOINLINE void push_digit_wide(wide_units& value, unsigned digit) noexcept {
   const wide_product low = multiply(value.low, 10);
@@ -208,28 +218,28 @@ std::from_chars_result units_from_chars(const char* first, const char* last, int
   // past 19, harmlessly in unsigned arithmetic: such a number takes the other path).
   if (last - p >= 8) {
     const std::uint64_t word = eight_characters(p);
-    const std::uint64_t marks = non_digit_marks(word);
-    const int leading = marks == 0 ? 8 : trailing_zero_count(marks) / 8;
+    const int leading = leading_digit_count(word);
     if (leading != 0) {
       digits = leading_digits_value(word, leading);
       p += leading;
     }
+    if (leading == 8) {
+      p = push_word_digits(p, last, digits);
+    }
+  } else {
+    p = push_word_digits(p, last, digits);
   }
-  for (; p != last && is_digit(*p); ++p) {
-    digits = digits * 10 + digit_value(*p);
-  }
-  long long integer_count = p - digits_first;
+  const long long integer_count = p - digits_first;
   const char* fraction_first = p;
   if (p != last && *p == '.') {
     fraction_first = ++p;
-    for (; p != last && is_digit(*p); ++p) {
-      digits = digits * 10 + digit_value(*p);
-    }
+    p = push_word_digits(p, last, digits);
   }
   const long long fraction = p - fraction_first;
   const long long count = integer_count + fraction;
-  if (count == 0 || count > word_decimals || (p != last && (*p == 'e' || *p == 'E')) ||
-      scale - fraction > word_decimals) {
+  // count from 1 to 19, as one unsigned comparison.
+  if (static_cast<unsigned long long>(count - 1) >= word_decimals ||
+      (p != last && (*p == 'e' || *p == 'E')) || scale - fraction > word_decimals) {
     return any_units(first, last, scale, rule, range, units);
   }
   std::uint64_t high = 0;

@@ -8,6 +8,7 @@
 #define FIXFMT_FORMAT_PARSE_DECIMAL_TEXT_H
 
 #include "../detail/inline.h"
+#include "../engine/digit_text.h"
 
 #include <cstdint>
 #include <cstring>
@@ -71,6 +72,12 @@ FIXFMT_INLINE std::uint64_t non_digit_marks(std::uint64_t word) noexcept {
   constexpr std::uint64_t ones = 0x0101010101010101u;
   const std::uint64_t offset = word ^ (ones * '0');
   return (offset | (offset + ones * 0x76)) & (ones * 0x80);
+}
+
+// How many of the word's characters are digits before the first one that is not (8 for all).
+FIXFMT_INLINE int leading_digit_count(std::uint64_t word) noexcept {
+  const std::uint64_t marks = non_digit_marks(word);
+  return marks == 0 ? 8 : trailing_zero_count(marks) / 8;
 }
 
 // The value of the first `count` characters of `word` (1 to 8), all digits: moved to the top
