@@ -26,8 +26,8 @@ struct wide_units {
 
 constexpr std::uint64_t word_max = ~std::uint64_t{0};
 
-// Pushes the digits from `p` on into one word, modulo 2^64 (the callers take at most 19 digits
-// of it); returns where they end.
+// Pushes the digits from `p` on into one word, modulo 2^64 (a caller uses the word only where
+// there were at most 19 digits); returns where they end.
 FIXFMT_INLINE const char* push_word_digits(const char* p, const char* last,
                                            std::uint64_t& digits) noexcept {
   for (; p != last && is_digit(*p); ++p) {
@@ -199,8 +199,8 @@ FIXFMT_NOINLINE std::from_chars_result any_units(const char* first, const char* 
 }  // namespace
 
 // The common number first, in one pass: at most 19 digits (so that they fit one word), no
-// exponent, and at most 19 places between its last digit and the last one kept. Any other text
-// is read again from the start by any_units, and so is an error.
+// exponent, and at most 19 places between its last digit and the last one kept. Any other text,
+// and one with no number, is read again from the start by any_units.
 std::from_chars_result units_from_chars(const char* first, const char* last, int scale,
                                         rounding rule, const units_range& range,
                                         integer_magnitude& units) noexcept {
@@ -237,7 +237,7 @@ std::from_chars_result units_from_chars(const char* first, const char* last, int
   }
   const long long fraction = p - fraction_first;
   const long long count = integer_count + fraction;
-  // count from 1 to 19, as one unsigned comparison.
+  // A count from 1 to 19 in one unsigned comparison.
   if (static_cast<unsigned long long>(count - 1) >= word_decimals ||
       (p != last && (*p == 'e' || *p == 'E')) || scale - fraction > word_decimals) {
     return any_units(first, last, scale, rule, range, units);
