@@ -2,7 +2,8 @@
 // conversion, snprintf, std::to_chars and, when available, fmt::format_to. Then the same values
 // into memory: fixfmt::to_chars against std::to_chars and, when available, double-conversion's
 // fixed conversion, and a record through fmt::format_to against a double with the same width and
-// precision. Only the speed is compared with double-conversion: it rounds by its own rule.
+// precision. Only the speed is compared with double-conversion: it rounds by its own rule. Then
+// reading: fixfmt::from_chars of amounts of cents as text against std::from_chars into a double.
 #include <format/fixed_field>
 
 #include <benchmark/benchmark.h>
@@ -708,10 +709,14 @@ class ratio_reporter : public benchmark::ConsoleReporter {
     if (times_.count("parse/std_from_chars") == 0) {
       return;
     }
-    out << "\nparsing cents: fixfmt::from_chars at scale 2 / std::from_chars of a double\n";
+    out << "\nreading cents: fixfmt::from_chars at scale 2 / std::from_chars of a double (below 1: "
+           "fixfmt is faster)\n";
+    const char* const rule_names[] = {"half_up",     "half_even",      "half_down",
+                                      "toward_zero", "away_from_zero", "ceiling",
+                                      "floor",       "half_ceiling",   "half_floor"};
     for (const fixfmt::rounding rule : fixfmt::rounding_rules) {
       const std::string index = std::to_string(static_cast<int>(rule));
-      out << "| rule " << index << " |";
+      out << "| " << rule_names[static_cast<int>(rule)] << " |";
       put_ratio(out, "parse/from_chars/" + index, "parse/std_from_chars");
       out << "\n";
     }
