@@ -409,11 +409,12 @@ TEST(FromChars, EndsWhereStdFromCharsEndsADouble) {
                            "0e99999999999999999999"}) {
     expect_same_end_as_double(text);
   }
-  // Random texts from the grammar's characters and a few others.
+  // Random texts of up to 16 characters from the grammar's and a few others, long enough to be
+  // read eight at a time.
   const char alphabet[] = "0123456789..--++eeEEx ";
   std::mt19937 rng(11);
   for (int i = 0; i < 50000; ++i) {
-    std::string text(rng() % 9, ' ');
+    std::string text(rng() % 17, ' ');
     for (char& c : text) {
       c = alphabet[rng() % (sizeof alphabet - 1)];
     }
