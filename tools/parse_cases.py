@@ -119,7 +119,6 @@ def ties_and_neighbours(draw, count):
         scale = draw.below(31)
         kept = draw.digits(draw.below(20), leading_nonzero=True) or "0"
         integer_digits = draw.below(min(len(kept), 19) + 1)
-        # kept's digits, the point placed so that `scale` decimals end where kept ends.
         digits = kept + "5"
         tail = draw.pick(["", "0", "000", "0" * 25])
         beside = draw.pick(["", "", "", "below", "above"])
@@ -129,7 +128,9 @@ def ties_and_neighbours(draw, count):
         elif beside == "above":
             tail += "0" * draw.below(10) + "1"
         all_digits = digits + tail
-        point = len(kept) - scale  # the place of the point in the digit string
+        # The point placed in the digit string so that `scale` decimals end where kept ends, and
+        # written where it falls or moved there by an exponent.
+        point = len(kept) - scale
         exponent = point - integer_digits
         mantissa = all_digits[:integer_digits] + "." + all_digits[integer_digits:]
         if exponent != 0:
@@ -167,8 +168,10 @@ GRAMMAR = ["1e", "1e+", "1e-", "1E5", "1e-0", "1e+05", ".", "-", "-.", "-.5", ".
 
 
 def extremes():
-    """Texts at and around each integer type's least and greatest values, at scale 0 with every
-    kind of rest, and scaled down by up to 30 places with the same rests past them."""
+    """Texts at and around each integer type's least and greatest values (each limit, one less and
+    one more, of either sign): at scale 0 with every kind of rest; with the point moved 2, 19 and
+    30 places in, at that scale, with a tie, a rest below half and one above after them; and with
+    exponents that move the point back."""
     out = []
     limits = set()
     for bits in (8, 16, 32, 64, 128):
