@@ -2,7 +2,8 @@
 // conversion, snprintf, std::to_chars and, when available, fmt::format_to. Then the same values
 // into memory: fixfmt::to_chars against std::to_chars and, when available, double-conversion's
 // fixed conversion, and a record through fmt::format_to against a double with the same width and
-// precision. Only the speed is compared with double-conversion: it rounds by its own rule.
+// precision. Only the speed is compared with double-conversion: it rounds by its own rule. Then
+// reading: fixfmt::from_chars of amounts of cents as text against std::from_chars into a double.
 #include <format/fixed_field>
 
 #include <benchmark/benchmark.h>
@@ -502,6 +503,77 @@ void register_sets() {
   }
 }
 
+// Parsing: 16,384 amounts of k cents, k uniform in [-5 * 10^7, 5 * 10^7), as "%.2f" texts, read
+// by fixfmt::from_chars into long long cents at scale 2 under each rule, and by std::from_chars
+// into a double. The texts lie one after another in one buffer, as in a file being read.
+struct cents_texts {
+  std::string buffer;
+  std::vector<std::pair<std::size_t, std::size_t>> spans;  // where each text starts, its length
+  std::vector<long long> cents;
+};
+
+cents_texts make_cents_texts() {
+  std::mt19937_64 rng(2027);
+  std::uniform_int_distribution<long long> cents(-50000000, 49999999);
+  cents_texts out;
+  for (int i = 0; i < 16384; ++i) {
+    const long long k = cents(rng);
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "%.2f", static_cast<double>(k) / 100);
+    out.spans.emplace_back(out.buffer.size(), static_cast<std::size_t>(length));
+    out.buffer.append(text, static_cast<std::size_t>(length));
+    out.cents.push_back(k);
+  }
+  return out;
+}
+
+template <class Parse>
+void run_parse(benchmark::State& state, const cents_texts& texts, Parse parse) {
+  const char* const base = texts.buffer.data();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const auto& span = texts.spans[i];
+    parse(base + span.first, base + span.first + span.second);
+    i = i + 1 == texts.spans.size() ? 0 : i + 1;
+  }
+}
+
+void register_parse() {
+  const auto min = [](const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+  };
+  benchmark::RegisterBenchmark("parse/std_from_chars", [](benchmark::State& state) {
+    const cents_texts texts = make_cents_texts();
+    run_parse(state, texts, [](const char* first, const char* last) {
+      double value = 0;
+      const auto result = std::from_chars(first, last, value);
+      benchmark::DoNotOptimize(value);
+      benchmark::DoNotOptimize(result.ptr);
+    });
+  })->ComputeStatistics("min", min);
+  for (const fixfmt::rounding rule : fixfmt::rounding_rules) {
+    const std::string name = "parse/from_chars/" + std::to_string(static_cast<int>(rule));
+    benchmark::RegisterBenchmark(name.c_str(), [rule](benchmark::State& state) {
+      const cents_texts texts = make_cents_texts();
+      for (std::size_t i = 0; i < texts.spans.size(); ++i) {
+        long long units = 0;
+        const char* const first = texts.buffer.data() + texts.spans[i].first;
+        fixfmt::from_chars(first, first + texts.spans[i].second, units, 2, rule);
+        if (units != texts.cents[i]) {
+          state.SkipWithError("fixfmt::from_chars read other cents than were printed");
+          return;
+        }
+      }
+      run_parse(state, texts, [rule](const char* first, const char* last) {
+        long long units = 0;
+        const auto result = fixfmt::from_chars(first, last, units, 2, rule);
+        benchmark::DoNotOptimize(units);
+        benchmark::DoNotOptimize(result.ptr);
+      });
+    })->ComputeStatistics("min", min);
+  }
+}
+
 struct named_case {
   const char* name;
   std::vector<shape> (*make)();
@@ -605,6 +677,7 @@ class ratio_reporter : public benchmark::ConsoleReporter {
     std::ostream& out = GetOutputStream();
     finalize_cases(out);
     finalize_sets(out);
+    finalize_parse(out);
   }
 
  private:
@@ -678,9 +751,27 @@ class ratio_reporter : public benchmark::ConsoleReporter {
 #endif
   }
 
+  // Each rule's time to read the cents against std::from_chars's to read a double.
+  void finalize_parse(std::ostream& out) const {
+    if (times_.count("parse/std_from_chars") == 0) {
+      return;
+    }
+    out << "\nreading cents: fixfmt::from_chars at scale 2 / std::from_chars of a double (below 1: "
+           "fixfmt is faster)\n";
+    const char* const rule_names[] = {"half_up",     "half_even",      "half_down",
+                                      "toward_zero", "away_from_zero", "ceiling",
+                                      "floor",       "half_ceiling",   "half_floor"};
+    for (const fixfmt::rounding rule : fixfmt::rounding_rules) {
+      const std::string index = std::to_string(static_cast<int>(rule));
+      out << "| " << rule_names[static_cast<int>(rule)] << " |";
+      put_ratio(out, "parse/from_chars/" + index, "parse/std_from_chars");
+      out << "\n";
+    }
+  }
+
   void finalize_cases(std::ostream& out) const {
     const bool any_case = std::any_of(times_.begin(), times_.end(), [](const auto& time) {
-      return time.first.rfind("sets/", 0) != 0;
+      return time.first.rfind("sets/", 0) != 0 && time.first.rfind("parse/", 0) != 0;
     });
     if (!any_case) {
       return;  // only the sets were run
@@ -736,6 +827,7 @@ int main(int argc, char** argv) {
   }
   register_all();
   register_sets();
+  register_parse();
   benchmark::Initialize(&argc, argv);
   ratio_reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -2,7 +2,8 @@
 // flags, rounded from the exact value or as written (as a float, double or long double), on narrow
 // or wide streams, under the classic locale or one that groups digits, into a buffer that may
 // fail part-way. Checks the output against an exact reference and the stream's
-// state against what it was; aborts on any difference.
+// state against what it was; aborts on any difference. Every input is also read as a text for
+// from_chars (parse_check.cpp).
 #include <format/fixed_field>
 
 #include <charconv>
@@ -17,6 +18,7 @@
 #include <system_error>
 
 #include "../tests/exact_reference.h"
+#include "parse_check.h"
 
 namespace {
 
@@ -394,6 +396,7 @@ void check_extremes(const fuzz_input& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  check_parse(data, size);
   fuzz_input in{};
   if (!read_input(data, size, in)) {
     return 0;

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <ostream>
@@ -239,5 +240,27 @@ TEST(FixedFieldAllocation, TheStdFormatterAllocatesNothingForLongFields) {
   EXPECT_GT(total, 2000u);
 }
 #endif
+
+// Reading numbers allocates nothing either: short and long texts, far exponents, every rule.
+TEST(FixedFieldAllocation, FromCharsAllocatesNothing) {
+  static char long_text[20003];
+  std::memset(long_text, '0', sizeof long_text);
+  long_text[1] = '.';
+  long_text[sizeof long_text - 1] = '7';
+  const char* const texts[] = {"-123456.78", "0.125", "1e-99999999999999999999", "12.5e+3", "x"};
+  const long before = allocations.load();
+  long total = 0;  // the characters read
+  for (const fixfmt::rounding mode : fixfmt::rounding_rules) {
+    for (const char* text : texts) {
+      long long units = 0;
+      total += fixfmt::from_chars(text, text + std::strlen(text), units, 2, mode).ptr - text;
+    }
+    unsigned short units = 0;
+    total += fixfmt::from_chars(long_text, long_text + sizeof long_text, units, 30, mode).ptr -
+             long_text;
+  }
+  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_GT(total, 0);
+}
 
 }  // namespace
