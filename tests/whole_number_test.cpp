@@ -182,9 +182,10 @@ std::string groups_text(const Group* groups, std::size_t count, std::size_t widt
 }
 
 // Every scale from 0 to 1023 for significands at the edges of one product and two: the largest
-// below 2^53 (a double's), the same as a long double's 64 bits, around 2^(64 - s) for each shift
-// s of the table's step of 8 (the first whose shifted bits reach a second word), the largest
-// word, and random words of each size.
+// below 2^53 (a double's), the same as a long double's 64 bits (whose eleven zero bits go to the
+// scale, below a scale of 1013), around 2^(64 - s) for each shift s of the table's step
+// of 8 (the first whose shifted bits reach a second word), the largest word, and random words of
+// each size.
 TEST(WholeNumberBlocks, MatchTheNumberDoubledForWordSignificandsAtEveryScale) {
   std::vector<std::uint64_t> significands = {
       1, (std::uint64_t{1} << 53) - 1, ((std::uint64_t{1} << 53) - 1) << 11, ~std::uint64_t{0}};

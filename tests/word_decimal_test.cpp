@@ -469,7 +469,15 @@ TEST(WholeNumberBlocks, AreExactAcrossABlockOfZeros) {
         ASSERT_GE(count, 3) << m << " * 2^" << scale;
         EXPECT_EQ(blocks[1], 0u) << m << " * 2^" << scale;
         ASSERT_EQ(blocks_text(blocks, count), doubled_decimal(m, scale)) << m << " * 2^" << scale;
-        const u128 shifted = static_cast<u128>(m) << (scale % 8);
+        // The form the number takes: a significand above 2^56 whose eleven lowest bits are zero
+        // gives them to the scale first, below a scale of 1013.
+        std::uint64_t reduced = m;
+        int reduced_scale = scale;
+        if ((m >> 56) != 0 && (m & 0x7ff) == 0 && scale <= 1023 - 11) {
+          reduced >>= 11;
+          reduced_scale += 11;
+        }
+        const u128 shifted = static_cast<u128>(reduced) << (reduced_scale % 8);
         (shifted >> 64 == 0 ? one_product : two_products) += 1;
       }
       const s128 step = r_before / r;

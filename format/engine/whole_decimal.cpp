@@ -40,61 +40,47 @@ constexpr int doubled(std::uint64_t (&number)[most_power_blocks], int size) {
   return size;
 }
 
-// Walks the powers from 2^0 up, each by power_step doublings, and hands each to `take` with its
-// size; returns the count of blocks of them all.
-template <class Take>
-constexpr int for_each_power(Take take) {
-  std::uint64_t number[most_power_blocks] = {1};
-  int size = 1;
-  int blocks = 0;
-  for (int k = 0; k < power_count; ++k) {
-    take(k, number, size);
-    blocks += size;
-    for (int bit = 0; bit < power_step && k + 1 < power_count; ++bit) {
-      size = doubled(number, size);
+// The powers of two in blocks of nineteen decimal digits, the lowest first, power k's in row k
+// (19,584 bytes of blocks and 136 of sizes), built by power_step doublings from one power to the
+// next. A row is read at an address worked out from k alone, with its size beside it, rather than
+// through an offset read first.
+struct power_of_two_table {
+  std::uint64_t digits[power_count][most_power_blocks];
+  std::uint8_t sizes[power_count];
+
+  constexpr power_of_two_table() : digits(), sizes() {
+    std::uint64_t number[most_power_blocks] = {1};
+    int size = 1;
+    for (int k = 0; k < power_count; ++k) {
+      for (int i = 0; i < size; ++i) {
+        digits[k][i] = number[i];
+      }
+      sizes[k] = static_cast<std::uint8_t>(size);
+      for (int bit = 0; bit < power_step && k + 1 < power_count; ++bit) {
+        size = doubled(number, size);
+      }
     }
   }
-  return blocks;
-}
 
-constexpr int power_table_blocks = for_each_power([](int, const std::uint64_t*, int) {});
-
-// The powers of two in blocks of nineteen decimal digits, the lowest first, one after another:
-// power k's blocks are digits[first[k]] to digits[first[k + 1] - 1] (9,856 bytes, and 274 of
-// offsets).
-struct power_of_two_table {
-  std::uint64_t digits[power_table_blocks];
-  std::uint16_t first[power_count + 1];
-
-  constexpr power_of_two_table() : digits(), first() {
-    int at = 0;
-    for_each_power([this, &at](int k, const std::uint64_t* number, int size) {
-      first[k] = static_cast<std::uint16_t>(at);
-      for (int i = 0; i < size; ++i) {
-        digits[at++] = number[i];
-      }
-    });
-    first[power_count] = static_cast<std::uint16_t>(at);
-  }
-
-  const std::uint64_t* power(int k) const noexcept { return digits + first[k]; }
-  int size(int k) const noexcept { return first[k + 1] - first[k]; }
+  const std::uint64_t* power(int k) const noexcept { return digits[k]; }
+  int size(int k) const noexcept { return sizes[k]; }
 };
 constexpr power_of_two_table powers_of_two;
 
-static_assert(power_table_blocks == 1232, "the table's size as its comment gives it");
-static_assert(whole_number_blocks == 17 + 2,
-              "2^1016, the power of the largest scale, has 17 "
-              "blocks, and a product with a word two more");
+static_assert(
+    whole_number_blocks == 17 + 2,
+    "2^1016, the power of the largest scale, has 17 blocks; a product with a word, two more");
 
 // divide_by_ten_to_19's steps (wide_multiply.h) on (high, low), high < 10^19, with the first
 // correction of the estimate taken by a mask rather than a branch: it is needed about as often as
-// not, which a branch would mispredict in every other block. The second is rare.
+// not, which a branch would mispredict in every other block. The second is rare. The estimate's
+// low word is a product of its own (the low word of the same product, in a register of its own),
+// which spares GCC's code a round trip of the wide product through memory in every block.
 inline std::uint64_t divide_block(std::uint64_t& high, std::uint64_t low) noexcept {
   constexpr std::uint64_t reciprocal = 0xd83c94fb6d2ac34au;  // (2^128 - 1) / 10^19 - 2^64
-  const wide_product estimate = multiply(reciprocal, high);
-  const std::uint64_t quotient_low = estimate.low + low;
-  std::uint64_t quotient = estimate.high + high + 1 + (quotient_low < low ? 1 : 0);
+  const std::uint64_t estimate_high = multiply(reciprocal, high).high;
+  const std::uint64_t quotient_low = reciprocal * high + low;
+  std::uint64_t quotient = estimate_high + high + 1 + (quotient_low < low ? 1 : 0);
   std::uint64_t rest = low - quotient * ten_to_19;
   const std::uint64_t too_large = 0 - static_cast<std::uint64_t>(rest > quotient_low);  // 0 or ~0
   quotient += too_large;                                                                // minus one
@@ -111,16 +97,17 @@ inline std::uint64_t divide_block(std::uint64_t& high, std::uint64_t low) noexce
 // returns the carry into the next block: quotient, plus one for each 10^19 that the sum
 // rest + carry passes. The block's division, done before, stays off the chain of carries that
 // runs from block to block, which is then a compare and an add a block.
-//   - A carry of 10^19 or more (only with a factor of 2^60 or more: a long double's) is taken
-//     apart first, by a mask. Below 10^19 then, rest + carry is below 2 * 10^19 and passes 10^19
-//     once at most: when carry >= 10^19 - rest (an exact 10^19 leaves a block of zeros, which the
-//     tests reach).
+//   - A carry of 10^19 or more (only with a factor of 2^60 or more: a long double's, never a
+//     double's, so that the branch is predicted) is taken apart first. Below 10^19 then, rest +
+//     carry is below 2 * 10^19 and passes 10^19 once at most: when carry >= 10^19 - rest (an exact
+//     10^19 leaves a block of zeros, which the tests reach).
 //   - The result is the block's whole sum divided by 10^19, which the callers keep below 2^64.
 inline std::uint64_t add_carry(std::uint64_t quotient, std::uint64_t& rest,
                                std::uint64_t carry) noexcept {
-  const std::uint64_t over = 0 - static_cast<std::uint64_t>(carry >= ten_to_19);  // 0 or ~0
-  carry -= over & ten_to_19;
-  quotient -= over;                             // plus one
+  if (carry >= ten_to_19) {
+    carry -= ten_to_19;
+    ++quotient;
+  }
   const std::uint64_t room = ten_to_19 - rest;  // 1 to 10^19
   const bool passes = carry >= room;
   rest = passes ? carry - room : rest + carry;
@@ -157,8 +144,8 @@ int store_product(std::uint64_t* sum, const std::uint64_t* power, int size,
 // fits whole_number_blocks, and returns the sum's count of blocks, with no zero block on top. Each
 // block's product and addend, at most (10^19 - 1) * (2^64 - 1) + 10^19 - 1 = (10^19 - 1) * 2^64,
 // keep store_product's bounds.
-int add_product(std::uint64_t* sum, int size, const std::uint64_t* power, int power_size,
-                std::uint64_t factor) noexcept {
+FIXFMT_NOINLINE int add_product(std::uint64_t* sum, int size, const std::uint64_t* power,
+                                int power_size, std::uint64_t factor) noexcept {
   const int reach = std::max(size, power_size);
   FIXFMT_ASSERT(reach <= whole_number_blocks);
   std::uint64_t carry = 0;
@@ -197,6 +184,18 @@ int whole_number_to_blocks(std::uint64_t significand, int scale,
   if (significand == 0) {
     blocks[0] = 0;
     return 1;
+  }
+  // A significand of more than 56 bits may reach past a word once shifted. A long double's that
+  // holds a double's value, below 2^64, ends in eleven zero bits: they go to the scale first (where
+  // it stays below 1024), which leaves it below 2^53, so that it takes one product, as the double
+  // does. A fixed shift, on a branch that a run of such values predicts, rather than a count of
+  // the zero bits, keeps the scale off a longer chain of steps before the table is read.
+  constexpr int double_zero_bits = 64 - 53;
+  constexpr std::uint64_t zero_bits_mask = (std::uint64_t{1} << double_zero_bits) - 1;
+  if ((significand >> 56) != 0 && (significand & zero_bits_mask) == 0 &&
+      scale <= 1023 - double_zero_bits) {
+    significand >>= double_zero_bits;
+    scale += double_zero_bits;
   }
   // m * 2^scale = (high * 2^64 + low) * 2^(8k), high below 2^8 and 0 for every double.
   const int k = scale / power_step;

@@ -71,14 +71,21 @@ class whole_decimal {
   }
 
   // The top block and the one below it together, top_size + 19 digits (at most 38), where there
-  // are two blocks or more: the top block's digits with as many zeros after them as make nineteen,
-  // then the next block written over those zeros. Every digit of the top block is written by the
-  // same steps, whatever their count, with no branch on it.
+  // are two blocks or more: the top block's digits with as many zeros after them as make sixteen
+  // (a top of up to 16 digits) or nineteen, then the next block written over those zeros. The
+  // digits of the top block are written by the same steps for each of those two sizes, with one
+  // branch between them rather than put_digits's several on its count, which a run of values
+  // with tops of every size would mispredict; the sixteen spare the shorter tops a block's steps.
   int top_pair_size() const noexcept { return top_size_ + block_digits; }
   FIXFMT_INLINE void put_top_pair(char* out) const noexcept {
     FIXFMT_ASSERT(block_count_ >= 2 && top_size_ >= 1 && top_size_ <= block_digits);
-    // below 10^top_size_ * 10^(19 - top_size_) = 10^19: one block
-    put_block_digits(out, blocks_[block_count_ - 1] * powers_of_ten[block_digits - top_size_]);
+    constexpr int sixteen = 16;
+    const std::uint64_t top = blocks_[block_count_ - 1];  // below 10^top_size_
+    if (top_size_ <= sixteen) {
+      put_sixteen_digits(out, top * powers_of_ten[sixteen - top_size_]);  // below 10^16
+    } else {
+      put_block_digits(out, top * powers_of_ten[block_digits - top_size_]);  // below 10^19
+    }
     put_block_digits(out + top_size_, blocks_[block_count_ - 2]);
   }
 

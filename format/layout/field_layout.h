@@ -205,7 +205,8 @@ FIXFMT_INLINE void put_decimals(Sink& sink, const tiny_decimal& number, CharT) {
 // digits) and then a block at a time, or as text where the locale groups them; its decimals, all
 // zeros.
 template <class Sink, class CharT>
-void put_integer(Sink& sink, const whole_decimal& number, const field_style<CharT>& style) {
+FIXFMT_INLINE void put_integer(Sink& sink, const whole_decimal& number,
+                               const field_style<CharT>& style) {
   if (style.grouping == nullptr) {
     int block = 0;
     if (number.block_count() >= 2) {
