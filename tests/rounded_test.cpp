@@ -336,10 +336,12 @@ TEST(RoundedFmt, TakesNestedWidthsAndPrecisions) {
   EXPECT_EQ(fmt::format("{:{}.{}f}", number, 10, 3), "     3.142");
   EXPECT_EQ(fmt::format("{0:{1}.{2}f}|{0:.{2}e}", number, 12, 2), "        3.14|3.14e+00");
   EXPECT_EQ(fmt::format("{:{w}.{p}f}", number, fmt::arg("w", 8), fmt::arg("p", 1)), "     3.1");
+#if FIXFMT_HAS_EXCEPTIONS
   EXPECT_THROW(static_cast<void>(fmt::format(fmt::runtime("{:.{}f}"), number, -1)),
                fmt::format_error);
   EXPECT_THROW(static_cast<void>(fmt::format(fmt::runtime("{:{}f}"), number, "wide")),
                fmt::format_error);
+#endif
 }
 
 TEST(RoundedFmt, RefusesWithTheReason) {
@@ -351,6 +353,7 @@ TEST(RoundedFmt, RefusesWithTheReason) {
       {"{:d}", "takes fill, alignment"},  {"{:.f}", "takes fill, alignment"},
       {"{:,,}", "takes fill, alignment"}, {"{:00}", "takes fill, alignment"}};
   for (const auto& [spec, reason] : refused) {
+#if FIXFMT_HAS_EXCEPTIONS
     try {
       static_cast<void>(fmt::format(fmt::runtime(spec), number));
       ADD_FAILURE() << spec << " was taken";
@@ -358,6 +361,14 @@ TEST(RoundedFmt, RefusesWithTheReason) {
       EXPECT_NE(std::string(error.what()).find(reason), std::string::npos)
           << spec << ": " << error.what();
     }
+#elif defined(NDEBUG) && FMT_VERSION < 100000
+    // Without exceptions {fmt} reports errors by an assertion, which its release build leaves
+    // out: the options are ignored then, as for the record.
+    EXPECT_EQ(fmt::format(fmt::runtime(spec), number), "1.5") << spec << " (" << reason << ")";
+#else
+    // Without exceptions {fmt} reports errors by an assertion, which aborts.
+    EXPECT_DEATH(static_cast<void>(fmt::format(fmt::runtime(spec), number)), "") << reason;
+#endif
   }
 }
 
@@ -427,9 +438,11 @@ TEST(RoundedStdFormat, WritesTheExamples) {
       std::format("{:{}.{}f}|{:.{}e}", fixfmt::rounded(3.14159), 10, 3, fixfmt::rounded(2.5), 0),
       "     3.142|3e+00");
   EXPECT_EQ(std::format("{0:{1}.{2}f}", fixfmt::rounded(3.14159), 8, 2), "    3.14");
+#if FIXFMT_HAS_EXCEPTIONS
   EXPECT_THROW(
       static_cast<void>(std::vformat("{:.{}f}", std::make_format_args(fixfmt::rounded(1.5), -1))),
       std::format_error);
+#endif
 }
 
 TEST(RoundedStdFormat, RefusesWithTheReason) {
@@ -439,6 +452,7 @@ TEST(RoundedStdFormat, RefusesWithTheReason) {
                                                          {"{:,L}", "L or a grouping"},
                                                          {"{:d}", "takes fill, alignment"}};
   for (const auto& [spec, reason] : refused) {
+#if FIXFMT_HAS_EXCEPTIONS
     try {
       static_cast<void>(std::vformat(spec, std::make_format_args(number)));
       ADD_FAILURE() << spec << " was taken";
@@ -446,6 +460,11 @@ TEST(RoundedStdFormat, RefusesWithTheReason) {
       EXPECT_NE(std::string(error.what()).find(reason), std::string::npos)
           << spec << ": " << error.what();
     }
+#else
+    // Without exceptions std::format aborts on a bad format string, and so does the formatter.
+    EXPECT_DEATH(static_cast<void>(std::vformat(spec, std::make_format_args(number))), "")
+        << reason;
+#endif
   }
 }
 
