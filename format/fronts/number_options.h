@@ -203,12 +203,59 @@ constexpr bool read_type(CharT c, number_spec& spec) noexcept {
   return true;
 }
 
+// Sets `options` to no options, member by member (a copy of a default object would be stored
+// through a temporary and read back at once, which stalls, as for the record's options).
+template <class CharT>
+constexpr void clear_number_options(number_options<CharT>& options) noexcept {
+  options.refusal = number_refusal::other;
+  options.placement.width = 0;
+  options.placement.fill[0] = CharT(' ');
+  options.placement.fill_size = 1;
+  options.placement.align = alignment::none;
+  options.placement.zero = false;
+  options.spec.type = number_type::none;
+  options.spec.upper = false;
+  options.spec.plus = '\0';
+  options.spec.zero_sign = false;
+  options.spec.alternate = false;
+  options.spec.separator = '\0';
+  options.spec.precision = -1;
+  options.spec.shortest = shortest_choice::fmt;
+  options.locale = false;
+  options.width.kind = width_argument::none;
+  options.precision.kind = width_argument::none;
+  options.end = nullptr;
+}
+
+// The commonest options, a precision and a type ("{:.2f}"), at once, into cleared options; false,
+// having taken nothing, for any other. Small, so that a formatter's parse takes it in line.
+template <class CharT>
+constexpr bool parse_precision_and_type(const CharT* p, const CharT* end,
+                                        number_options<CharT>& options) noexcept {
+  if (end - p < 4 || p[0] != '.' || !is_digit(p[1])) {
+    return false;
+  }
+  int precision = p[1] - '0';
+  p += 2;
+  if (is_digit(*p)) {
+    precision = precision * 10 + (*p - '0');
+    ++p;
+  }
+  if (end - p < 2 || p[1] != '}' || !read_type(*p, options.spec)) {
+    return false;
+  }
+  options.spec.precision = precision;
+  options.refusal = number_refusal::none;
+  options.end = p + 1;
+  return true;
+}
+
 // Reads the options that start at `begin`, up to the '}' that closes the replacement field, into
 // `options`, and says why they are refused, if they are.
 template <class CharT>
 constexpr void parse_number_options(const CharT* begin, const CharT* end,
                                     number_options<CharT>& options) noexcept {
-  options = number_options<CharT>();
+  clear_number_options(options);
   const CharT* p = begin;
   if (p != end && *p != '}') {
     const int units = code_point_units(p, end);

@@ -239,6 +239,21 @@ long double wide_value(const rounded_number& number) noexcept {
                                                          : static_cast<long double>(number.narrow);
 }
 
+// Whether the value is finite: a float's or a double's read from the double's bits, with no
+// long double on the way (on x87, reading back a long double just stored stalls).
+bool is_finite_number(const rounded_number& number) noexcept {
+  switch (number.kind) {
+    case rounded_kind::integer:
+      return true;
+    case rounded_kind::long_double_number:
+      return is_finite(number.wide);
+    case rounded_kind::float_number:
+    case rounded_kind::double_number:
+      break;
+  }
+  return kind_of(number.narrow) == value_kind::finite;
+}
+
 // The format whose shortest decimal is the value's own.
 digits_from format_of(const rounded_number& number) noexcept {
   switch (number.kind) {
@@ -402,12 +417,9 @@ class rounded_writer {
       : sink_(sink), spec_(spec), style_(style), placement_(placement) {}
 
   void write(const rounded_number& number) {
-    if (number.kind != rounded_kind::integer) {
-      const long double value = wide_value(number);
-      if (!is_finite(value)) {
-        write_non_finite_value(value);
-        return;
-      }
+    if (!is_finite_number(number)) {
+      write_non_finite_value(number);
+      return;
     }
     const int precision = spec_.precision;
     switch (spec_.type) {
@@ -436,13 +448,14 @@ class rounded_writer {
   }
 
  private:
-  void write_non_finite_value(const long double& value) {
+  void write_non_finite_value(const rounded_number& number) {
+    const long double value = wide_value(number);
     const bool infinite = kind_of(value) == value_kind::infinite;
     const bool negative = is_negative(value);
     const std::string_view text =
         spec_.upper ? portable_upper_text(infinite, negative) : portable_text(infinite, negative);
     if (spec_.type == number_type::percent) {
-      style_.suffix = "%";
+      style_.set_suffix("%");
     }
     style_.drop_minus = false;
     write_non_finite(sink_, text, style_, 0, placement_);
@@ -458,7 +471,7 @@ class rounded_writer {
   // The value times 100, exactly: the value at two more decimals, its point moved two places.
   // Below 1, its leading zeros (from a first pass over the few digits that say how many) go.
   void write_percent(const rounded_number& number, int decimals) {
-    style_.suffix = "%";
+    style_.set_suffix("%");
     style_.showpoint = spec_.alternate;
     style_.drop_minus = spec_.zero_sign && rounds_to_zero(number, decimals + 2);
     int integer_size = 0;
@@ -487,7 +500,7 @@ class rounded_writer {
       rest = without_trailing_zeros(rest);
     }
     const exponent_text exponent(digits.exponent, spec_.upper);
-    style_.suffix = exponent.view();
+    style_.set_suffix(exponent.view());
     spelled_number text{digits.negative, std::string_view(digits.digits, 1),
                         !rest.empty() || spec_.alternate, rest, true};
     write_field(sink_, text, style_, 0, placement_);
@@ -590,7 +603,7 @@ class rounded_writer {
     }
     const long long places = general && !keep_zeros ? last : count - 1;
     const exponent_text exponent_mark(static_cast<int>(rounded_exponent), spec_.upper);
-    style_.suffix = exponent_mark.view();
+    style_.set_suffix(exponent_mark.view());
     with_digits_at(number, decimals, [this, first, places, raised](auto& digits) {
       shifted_number<std::remove_reference_t<decltype(digits)>> moved{digits, first, 1, places,
                                                                       raised};
@@ -694,6 +707,43 @@ class rounded_writer {
   Placement placement_;
 };
 
+// The commonest field: a float or a double in fixed notation, standing as it is, with no z,
+// grouping or locale. A style of its own for each path, as the record's plain field has, so that
+// the short paths' stays known in registers; false, having written nothing, for any other.
+template <class CharT>
+FIXFMT_NOINLINE void write_plain_fixed_long(const rounded_number& number, const number_spec& spec,
+                                            int decimals, void* buffer,
+                                            const basic_buffer_functions<CharT>& functions) {
+  field_style<CharT> style;
+  style.plus = spec.plus;
+  style.showpoint = spec.alternate;
+  basic_buffer_sink<CharT> sink(buffer, functions);
+  use_long_digits(
+      number.narrow, decimals, number.rule, number.source,
+      styled_number<basic_buffer_sink<CharT>, CharT, no_placement>{sink, style, 0, no_placement()});
+}
+
+template <class CharT>
+bool write_plain_fixed(const rounded_number& number, const number_spec& spec, void* buffer,
+                       const basic_buffer_functions<CharT>& functions) {
+  if (spec.type != number_type::fixed || spec.zero_sign || spec.separator != '\0' ||
+      (number.kind != rounded_kind::double_number && number.kind != rounded_kind::float_number) ||
+      kind_of(number.narrow) != value_kind::finite) {
+    return false;
+  }
+  const int decimals = spec.precision < 0 ? 6 : spec.precision;
+  field_style<CharT> style;
+  style.plus = spec.plus;
+  style.showpoint = spec.alternate;
+  basic_buffer_sink<CharT> sink(buffer, functions);
+  using use = styled_number<basic_buffer_sink<CharT>, CharT, no_placement>;
+  if (!use_short_digits(number.narrow, decimals, number.rule, number.source,
+                        use{sink, style, 0, no_placement()})) {
+    write_plain_fixed_long(number, spec, decimals, buffer, functions);
+  }
+  return true;
+}
+
 template <class CharT, class Placement>
 void write_rounded(const rounded_number& number, const number_spec& spec, Placement placement,
                    const std::locale* locale, void* buffer,
@@ -730,7 +780,7 @@ void placed_rounded(const rounded_number& number, const number_spec& spec,
                     void* buffer, const basic_buffer_functions<CharT>& functions) {
   if (placement != nullptr) {
     write_rounded(number, spec, placement, locale, buffer, functions);
-  } else {
+  } else if (locale != nullptr || !write_plain_fixed(number, spec, buffer, functions)) {
     write_rounded(number, spec, no_placement(), locale, buffer, functions);
   }
 }

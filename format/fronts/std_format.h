@@ -108,6 +108,11 @@ struct std::formatter<fixfmt::rounded_number, CharT> {
   template <class ParseContext>
   constexpr typename ParseContext::iterator parse(ParseContext& ctx) {
     const CharT* const begin = std::to_address(ctx.begin());
+    fixfmt::detail::clear_number_options(options_);
+    if (fixfmt::detail::parse_precision_and_type(begin, std::to_address(ctx.end()), options_)) {
+      options_.spec.shortest = fixfmt::detail::shortest_choice::std_format;
+      return ctx.begin() + (options_.end - begin);
+    }
     fixfmt::detail::parse_number_options(begin, std::to_address(ctx.end()), options_);
     if (options_.refusal == fixfmt::detail::number_refusal::none &&
         (options_.width.kind == fixfmt::detail::width_argument::name ||
@@ -128,7 +133,12 @@ struct std::formatter<fixfmt::rounded_number, CharT> {
   typename FormatContext::iterator format(const fixfmt::rounded_number& number,
                                           FormatContext& ctx) const {
     using fixfmt::detail::width_argument;
-    using iterator = typename FormatContext::iterator;
+    // The options as parsed, not copied, where no argument changes them: a copy would read them
+    // back just after parsing stored them, which stalls.
+    if (options_.width.kind == width_argument::none &&
+        options_.precision.kind == width_argument::none) {
+      return write(number, ctx, options_.spec, options_.placement);
+    }
     fixfmt::detail::field_placement<CharT> placement = options_.placement;
     fixfmt::detail::number_spec spec = options_.spec;
     if (options_.width.kind != width_argument::none) {
@@ -137,6 +147,16 @@ struct std::formatter<fixfmt::rounded_number, CharT> {
     if (options_.precision.kind != width_argument::none) {
       spec.precision = static_cast<int>(nested_value(ctx, options_.precision, false));
     }
+    return write(number, ctx, spec, placement);
+  }
+
+ private:
+  template <class FormatContext>
+  typename FormatContext::iterator write(
+      const fixfmt::rounded_number& number, FormatContext& ctx,
+      const fixfmt::detail::number_spec& spec,
+      const fixfmt::detail::field_placement<CharT>& placement) const {
+    using iterator = typename FormatContext::iterator;
     const auto* const placed = placement.width > 0 ? &placement : nullptr;
     iterator out = ctx.out();
     if (options_.locale) {
@@ -152,7 +172,6 @@ struct std::formatter<fixfmt::rounded_number, CharT> {
     return out;
   }
 
- private:
   template <class ParseContext>
   static constexpr void take_argument(ParseContext& ctx,
                                       fixfmt::detail::nested_argument<CharT>& argument) {

@@ -54,13 +54,21 @@ template <class CharT>
 struct field_style {
   CharT fill = CharT(' ');
   adjustment adjust = adjustment::right;
-  char plus = '\0';        // the sign of a value that is not negative: '+' (showpos), ' ', or none
-  bool showpoint = false;  // a point even with no decimals
-  CharT point = CharT('.');
-  const digit_grouping<CharT>* grouping = nullptr;  // none: the integer digits are not grouped
-  bool drop_minus = false;   // a negative number written unsigned: a zero after rounding (z)
+  char plus = '\0';         // the sign of a value that is not negative: '+' (showpos), ' ', or none
+  bool showpoint = false;   // a point even with no decimals
+  bool drop_minus = false;  // a negative number written unsigned: a zero after rounding (z)
   bool group_zeros = false;  // a placement's zeros are integer digits, grouped as they are
-  std::string_view suffix;   // ASCII after the decimals: an exponent, a percent sign
+  CharT point = CharT('.');
+  unsigned char suffix_size = 0;
+  const digit_grouping<CharT>* grouping = nullptr;  // none: the integer digits are not grouped
+  // ASCII after the decimals, suffix_size characters: an exponent, a percent sign. A pointer and
+  // a byte rather than a string view, which would take the stack of every field's style.
+  const char* suffix = nullptr;
+
+  void set_suffix(std::string_view text) noexcept {
+    suffix = text.data();
+    suffix_size = static_cast<unsigned char>(text.size());
+  }
 };
 
 // The placement of a field that stands as it is, known so where the layout is compiled: the
@@ -373,11 +381,8 @@ struct placement_padding {
   long long zeros = 0;
   long long after = 0;
 
-  // With grouped zeros: the grouping, and the zero digits among `zeros` (the rest separators)
-  // before the integer's own `integer_digits`.
-  const digit_grouping<CharT>* zero_grouping = nullptr;
-  long long zero_digits = 0;
-  long long integer_digits = 0;
+  // With grouped zeros, the zero digits among `zeros` (the rest separators); -1 for none.
+  long long zero_digits = -1;
 
   placement_padding(const field_placement<CharT>* placed, long long length, bool digits) noexcept
       : placement(placed) {
@@ -412,22 +417,22 @@ struct placement_padding {
     const long long group = grouping->sizes[0];
     const long long length = size + (size - 1) / group + zeros;
     const long long total = std::max(size, length - (length - 1) / (group + 1));
-    zero_grouping = grouping;
     zero_digits = total - size;
-    integer_digits = size;
     zeros = zero_digits + (total - 1) / group - (size - 1) / group;
   }
 
+  // The zeros, before `size` integer digits grouped by `grouping` where group_zeros made them
+  // digits.
   template <class Sink>
-  void put_zeros(Sink& sink) const {
-    if (zero_grouping == nullptr) {
+  void put_zeros(Sink& sink, const digit_grouping<CharT>* grouping, long long size) const {
+    if (zero_digits < 0) {
       sink.put_repeated(CharT('0'), zeros);
       return;
     }
     for (long long i = 0; i < zero_digits; ++i) {
       sink.put(CharT('0'));
-      if (zero_grouping->separator_at(integer_digits + zero_digits - 1 - i)) {
-        sink.put(zero_grouping->separator);
+      if (grouping->separator_at(size + zero_digits - 1 - i)) {
+        sink.put(grouping->separator);
       }
     }
   }
@@ -502,7 +507,7 @@ FIXFMT_INLINE void put_field(Sink& sink, Number& number, const field_style<CharT
   }
   pad.put_start(sink, sign);
   if constexpr (!none) {
-    placed.put_zeros(sink);
+    placed.put_zeros(sink, style.grouping, number.integer_size());
   }
   put_integer(sink, number, style);
   if (tail.point) {
@@ -511,8 +516,8 @@ FIXFMT_INLINE void put_field(Sink& sink, Number& number, const field_style<CharT
   if (tail.after > 0) {
     put_decimals(sink, number, CharT());
   }
-  if (!style.suffix.empty()) {
-    sink.put_ascii(style.suffix);
+  if (style.suffix_size != 0) {
+    sink.put_ascii(std::string_view(style.suffix, style.suffix_size));
   }
   pad.put_end(sink);
   if constexpr (!none) {
@@ -543,7 +548,7 @@ FIXFMT_INLINE void write_field(Sink& sink, Number& number, const field_style<Cha
   // The padding comes from a width of up to streamsize's largest: the sums saturate, and a sink
   // refuses to hand out that much.
   const long long rest = (tail.point && !tail.point_in_width ? 1LL + tail.after : tail.after) +
-                         static_cast<long long>(style.suffix.size());
+                         static_cast<long long>(style.suffix_size);
   const long long own = add_counts(add_counts(pad.count, length), rest);
   auto placed = padding_of<CharT>(placement, own, digits);
   if (digits) {
