@@ -254,6 +254,18 @@ std::vector<double> sample_doubles() {
                                 -inf,
                                 std::numeric_limits<double>::quiet_NaN(),
                                 -std::numeric_limits<double>::quiet_NaN()};
+  // Each power of ten near the range where the exponent is read from one comparison, and its
+  // neighbours: 10^X itself, and the doubles just below and above it.
+  for (int k = -25; k <= 25; ++k) {
+    const double power = std::strtod(("1e" + std::to_string(k)).c_str(), nullptr);
+    for (const double near : {std::nextafter(power, 0.0), power, std::nextafter(power, 1e300)}) {
+      values.push_back(near);
+      values.push_back(-near);
+    }
+  }
+  for (const double edge : {9.9999995e99, 9.99999949e99, 9.9999995e-101, 1e-100, 1e100}) {
+    values.push_back(edge);  // where a carry changes the exponent's length
+  }
   std::mt19937_64 rng(2027);
   std::uniform_real_distribution<double> magnitude(-30, 30);
   for (int i = 0; i < 300; ++i) {

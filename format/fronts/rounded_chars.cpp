@@ -7,6 +7,7 @@
 #include <format/engine/decimal_digits.h>
 #include <format/engine/shortest_decimal.h>
 #include <format/engine/significant_digits.h>
+#include <format/engine/wide_multiply.h>
 #include <format/fronts/buffer_rounded.h>
 #include <format/fronts/locale_memo.h>
 #include <format/fronts/record_writer.h>
@@ -14,6 +15,7 @@
 #include <format/layout/range_sink.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace fixfmt {
@@ -132,7 +134,176 @@ void put_integer(Sink& sink, shifted_number<Inner>& number, const field_style<Ch
 template <class Sink, class Inner, class CharT>
 void put_decimals(Sink&, shifted_number<Inner>&, CharT) {}  // put_integer wrote them
 
+// A number in scientific notation whose digits are those of an engine number (`inner`) rounded at
+// the decimals that leave `count` significant digits: its leading zeros dropped, the first digit,
+// the point, the others, then the exponent, which the dropped zeros say (the rounding may have
+// carried into one more digit). The exponent's length is known before: the caller takes no value
+// whose carry would change it.
+template <class Inner>
+struct scientific_number {
+  Inner& inner;
+  int count;
+  int exponent_size;  // its digits, 2 or more
+  bool upper;
+
+  bool negative() const noexcept { return inner.negative(); }
+  int integer_size() const noexcept { return 1; }
+};
+
+template <class Inner, class CharT>
+constexpr field_tail tail_of(const scientific_number<Inner>& number,
+                             const field_style<CharT>& style) noexcept {
+  const bool point = number.count > 1 || style.showpoint;
+  return {false, false, number.count - 1 + (point ? 1 : 0) + 2 + number.exponent_size};
+}
+
+// Routes digits to `sink` for scientific_number: drops the leading zeros (counting them), puts
+// the point after the first digit kept, and drops the digits past `count`.
+template <class Sink, class CharT>
+class scientific_sink {
+ public:
+  scientific_sink(Sink& sink, int count, const field_style<CharT>& style) noexcept
+      : sink_(sink), count_(count), point_(style.point), put_point_(count > 1 || style.showpoint) {}
+
+  bool failed() const { return sink_.failed(); }
+  void put(CharT c) {
+    if (kept_ == 0) {
+      if (c == CharT('0')) {
+        ++skipped_;
+        return;
+      }
+      sink_.put(c);
+      kept_ = 1;
+      if (put_point_) {
+        sink_.put(point_);
+      }
+      return;
+    }
+    if (kept_ < count_) {
+      sink_.put(c);
+      ++kept_;
+    }
+  }
+  void put_repeated(CharT c, long long count) {
+    if (kept_ == 0 && c == CharT('0')) {
+      skipped_ += count;
+      return;
+    }
+    if (kept_ == 0 && count > 0) {
+      put(c);
+      --count;
+    }
+    const long long run = std::min<long long>(count, count_ - kept_);
+    if (run > 0) {
+      sink_.put_repeated(c, run);
+      kept_ += static_cast<int>(run);
+    }
+  }
+  // A run of digits: its leading zeros counted, the first digit and the point put, the rest that
+  // is kept in one piece.
+  void put_ascii(std::string_view text) {
+    std::size_t i = 0;
+    if (kept_ == 0) {
+      while (i < text.size() && text[i] == '0') {
+        ++i;
+      }
+      skipped_ += static_cast<long long>(i);
+      if (i == text.size()) {
+        return;
+      }
+      put(static_cast<CharT>(text[i++]));
+    }
+    const std::size_t take = std::min(text.size() - i, static_cast<std::size_t>(count_ - kept_));
+    if (take > 0) {
+      sink_.put_ascii(text.substr(i, take));
+      kept_ += static_cast<int>(take);
+    }
+  }
+  template <class Write>
+  void put_direct(std::size_t count, Write write) {
+    put_direct_as_text(*this, count, write);
+  }
+
+  long long skipped() const noexcept { return skipped_; }
+
+ private:
+  Sink& sink_;
+  int count_;
+  int kept_ = 0;
+  long long skipped_ = 0;
+  CharT point_;
+  bool put_point_;
+};
+
+template <class Sink, class Inner, class CharT>
+void put_integer(Sink& sink, scientific_number<Inner>& number, const field_style<CharT>& style) {
+  scientific_sink<Sink, CharT> router(sink, number.count, style);
+  const field_style<CharT> plain;
+  put_integer(router, number.inner, plain);
+  if (number.inner.decimals() > 0) {
+    put_decimals(router, number.inner, CharT());
+  }
+  const long long exponent = number.inner.integer_size() - 1 - router.skipped();
+  sink.put(CharT(number.upper ? 'E' : 'e'));
+  sink.put(CharT(exponent < 0 ? '-' : '+'));
+  const long long magnitude = exponent < 0 ? -exponent : exponent;
+  char digits[8];
+  int size = 0;
+  for (long long rest = magnitude; rest > 0 || size < 2; rest /= 10) {
+    digits[size++] = static_cast<char>('0' + rest % 10);
+  }
+  while (size > 0) {
+    sink.put(CharT(digits[--size]));
+  }
+}
+
+template <class Sink, class Inner, class CharT>
+void put_decimals(Sink&, scientific_number<Inner>&, CharT) {}  // put_integer wrote them
+
 namespace {
+
+// The decimal exponent X of a finite non-zero double (10^X <= |value| < 10^(X + 1)), exactly, from
+// its bits and one comparison with 10^(X + 1); no_exponent where that power lies past 10^19 or
+// below 10^-19, or the value is subnormal (the slower path then).
+constexpr int no_exponent = -100000;
+
+FIXFMT_NOINLINE int exponent_of_double(double value) noexcept {
+  static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                      1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+  const std::uint64_t bits = bits_of(value);
+  const int field = static_cast<int>(bits >> 52 & 0x7ff);
+  if (field == 0) {
+    return no_exponent;
+  }
+  const int binary = field - 1023;  // 2^binary <= |value| < 2^(binary + 1)
+  const int below = floor_log10_of_power_of_2(binary);
+  const int next = below + 1;  // the exponent is below or next: next where |value| >= 10^next
+  if (next > 19 || next < -19) {
+    return no_exponent;
+  }
+  if (next >= 0) {
+    // |value| from its bits, and the comparison as a sum: no branch on the sign or the result,
+    // which vary from value to value.
+    double magnitude = 0;
+    const std::uint64_t magnitude_bits = bits & ~(std::uint64_t{1} << 63);
+    std::memcpy(&magnitude, &magnitude_bits, sizeof magnitude);
+    return below + (magnitude >= powers[next] ? 1 : 0);
+  }
+  // |value| = m * 2^q >= 10^-j exactly when m * 5^j >= 2^(-q - j).
+  const int j = -next;
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
+  const int shift = -(binary - 52) - j;
+  const wide_product product = multiply(m, powers_of_ten[j] >> j);
+  bool at_least = true;
+  if (shift >= 128) {
+    at_least = false;
+  } else if (shift >= 64) {
+    at_least = (product.high >> (shift - 64)) != 0;
+  } else if (shift > 0) {
+    at_least = product.high != 0 || (product.low >> shift) != 0;
+  }
+  return at_least ? next : below;
+}
 
 // The first few digits of a number and how many there are before its point: what the percent
 // type needs to know of the value at two more decimals before it writes it.
@@ -611,7 +782,35 @@ class rounded_writer {
     });
   }
 
+  // A float's or a double's exact digits in scientific notation from the engine's digits at the
+  // decimals that leave `count` of them; false, having written nothing, where its exponent is not
+  // known at once (exponent_of_double) or lies where a carry changes its length.
+  bool write_double_scientific(const rounded_number& number, int count) {
+    if ((number.kind != rounded_kind::double_number && number.kind != rounded_kind::float_number) ||
+        number.source != digits_from::exact || is_zero_double(number.narrow)) {
+      return false;
+    }
+    const int exponent = exponent_of_double(number.narrow);
+    if (exponent == no_exponent || count - 1 - exponent < 0 || exponent == 99 || exponent == -100) {
+      return false;
+    }
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    const int exponent_size = magnitude >= 100 ? 3 : 2;
+    const bool upper = spec_.upper;
+    style_.showpoint = spec_.alternate;
+    style_.drop_minus = false;  // no zero here
+    with_digits_at(number, count - 1 - exponent, [this, count, exponent_size, upper](auto& digits) {
+      scientific_number<std::remove_reference_t<decltype(digits)>> scientific{digits, count,
+                                                                              exponent_size, upper};
+      write_field(sink_, scientific, style_, 0, placement_);
+    });
+    return true;
+  }
+
   void write_scientific(const rounded_number& number, int count) {
+    if (write_double_scientific(number, count)) {
+      return;
+    }
     if (count > decimal_capacity) {
       write_many_digits(number, count, false, true);
       return;
