@@ -334,6 +334,30 @@ TEST(RoundedFmt, WritesWhatFmtWritesForADoubleUnderHalfEven) {
   }
 }
 
+// With neither a precision nor a type, a long double writes its own shortest decimal: it reads
+// back as the value, with the digits of the standard library's shortest where it has them.
+TEST(RoundedFmt, WritesALongDoublesOwnShortestDigits) {
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<long double> magnitude(-40, 40);
+  std::vector<long double> values = {0.1L,    1.0L / 3, 1e-4000L,
+                                     1e4000L, 2.5L,     std::numeric_limits<long double>::max()};
+  for (int i = 0; i < 500; ++i) {
+    values.push_back(std::pow(10.0L, magnitude(rng)) * (i % 2 == 0 ? -1 : 1));
+  }
+  for (const long double value : values) {
+    const std::string text = fmt::format("{}", fixfmt::rounded(value));
+    EXPECT_EQ(std::strtold(text.c_str(), nullptr), value) << text;
+#ifdef __GLIBCXX__
+    // libstdc++'s std::to_chars writes a long double's own shortest digits (libc++ 16 writes a
+    // double's).
+    char shortest[64];
+    const std::to_chars_result end =
+        std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::scientific);
+    EXPECT_EQ(decimal_of(text).first, decimal_of(std::string(shortest, end.ptr)).first) << text;
+#endif
+  }
+}
+
 TEST(RoundedFmt, WritesTheExamples) {
   EXPECT_EQ(fmt::format("{:>12,.2f}", fixfmt::rounded(1234.565)), "    1,234.57");
   EXPECT_EQ(fmt::format("{:z.2f}", fixfmt::rounded(-0.001)), "0.00");
@@ -439,6 +463,25 @@ TEST(RoundedStdFormat, WritesWhatStdFormatWritesForADoubleUnderHalfEven) {
                           : std::vformat(spec, std::make_format_args(narrow)))
           << spec << " of the float " << describe(value);
     }
+  }
+}
+
+// With neither a precision nor a type, a long double's own shortest decimal, which reads back
+// as the value (libc++ 16 writes a long double through a double: no reference here).
+TEST(RoundedStdFormat, WritesALongDoublesOwnShortestDigits) {
+  std::mt19937_64 rng(12);
+  std::uniform_real_distribution<long double> magnitude(-40, 40);
+  std::vector<long double> values = {0.1L,    1.0L / 3, 1e-4000L,
+                                     1e4000L, 2.5L,     std::numeric_limits<long double>::max()};
+  for (int i = 0; i < 500; ++i) {
+    values.push_back(std::pow(10.0L, magnitude(rng)) * (i % 2 == 0 ? -1 : 1));
+  }
+  for (const long double value : values) {
+    const std::string text = std::format("{}", fixfmt::rounded(value));
+    EXPECT_EQ(std::strtold(text.c_str(), nullptr), value) << text;
+  }
+  if (std::numeric_limits<long double>::digits == 64) {  // x87's extended format
+    EXPECT_EQ(std::format("{}", fixfmt::rounded(1.0L / 3)), "0.33333333333333333334");
   }
 }
 
