@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -376,6 +377,11 @@ TEST(RoundedFmt, TakesNestedWidthsAndPrecisions) {
   EXPECT_THROW(static_cast<void>(fmt::format(fmt::runtime("{:.{}f}"), number, -1)),
                fmt::format_error);
   EXPECT_THROW(static_cast<void>(fmt::format(fmt::runtime("{:{}f}"), number, "wide")),
+               fmt::format_error);
+  // Past INT_MAX - 32768, the decimals that the precision asks for would not fit an int.
+  EXPECT_THROW(static_cast<void>(fmt::format(fmt::runtime("{:.{}%}"), number, INT_MAX - 32767)),
+               fmt::format_error);
+  EXPECT_THROW(static_cast<void>(fmt::format(fmt::runtime("{:.2147483646%}"), number)),
                fmt::format_error);
 #endif
 }

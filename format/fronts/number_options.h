@@ -8,6 +8,7 @@
 #include "../layout/field_placement.h"
 #include "format_options.h"
 
+#include <climits>
 #include <cstddef>
 #include <string_view>
 
@@ -111,6 +112,10 @@ static_assert(same_text(refusal_reason(number_refusal::other),
                   same_text(refusal_reason(number_refusal::locale_and_separator),
                             "fixfmt::rounded_number takes L or a grouping separator, not both"),
               "the same reasons at compile time as at run time");
+
+// The largest precision: e and g round at the decimals that leave that many digits (up to the
+// precision plus a long double's smallest exponent, about 16,500), and % at two more, in an int.
+inline constexpr int max_precision = INT_MAX - 16384 * 2;
 
 // A width or precision that a nested "{...}" names.
 template <class CharT>
@@ -304,7 +309,7 @@ constexpr void parse_number_options(const CharT* begin, const CharT* end,
   if (p != end && *p == '.') {
     ++p;
     long long precision = 0;
-    if (!read_count(p, end, precision, options.precision, true)) {
+    if (!read_count(p, end, precision, options.precision, true) || precision > max_precision) {
       return;
     }
     spec.precision = static_cast<int>(precision);

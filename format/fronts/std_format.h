@@ -189,10 +189,11 @@ struct std::formatter<fixfmt::rounded_number, CharT> {
                                 bool width) {
     const long long count = std::visit_format_arg(
         fixfmt::detail::width_value(), ctx.arg(static_cast<std::size_t>(argument.index)));
-    if (count < 0) {
+    if (count < 0 || (!width && count > fixfmt::detail::max_precision)) {
       fixfmt::detail::refuse_format_options(
           width ? "the width of a fixfmt::rounded_number is not an integer of 0 or more"
-                : "the precision of a fixfmt::rounded_number is not an integer of 0 or more");
+                : "the precision of a fixfmt::rounded_number is not an integer from 0 to "
+                  "INT_MAX - 32768");
     }
     return count;
   }
