@@ -406,6 +406,76 @@ void fmt_then_write(benchmark::State& state, std::vector<shape> (*make)()) {
 }
 #endif
 
+#ifdef FIXFMT_BENCH_WITH_FMT
+// 16,384 amounts k / 1000, k uniform in [-10^8, 10^8), into a fmt::memory_buffer: {fmt}'s double
+// against fixfmt::rounded under half up and half even, by "{:.2f}" and "{:.6e}".
+std::vector<double> amounts() {
+  std::mt19937_64 rng(2027);
+  std::uniform_int_distribution<long long> k(-100000000, 99999999);
+  std::vector<double> values(16384);
+  for (double& value : values) {
+    value = static_cast<double>(k(rng)) / 1000;
+  }
+  return values;
+}
+
+template <class Format>
+void run_amounts(benchmark::State& state, Format format) {
+  const std::vector<double> values = amounts();
+  fmt::memory_buffer text;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    text.clear();
+    format(text, values[i]);
+    benchmark::DoNotOptimize(text.data());
+    benchmark::ClobberMemory();
+    i = i + 1 == values.size() ? 0 : i + 1;
+  }
+}
+
+// Under half even, the texts are {fmt}'s own: checked before timing.
+bool same_as_fmt(benchmark::State& state, const char* spec) {
+  for (const double value : amounts()) {
+    if (fmt::format(fmt::runtime(spec), fixfmt::rounded(value, fixfmt::rounding::half_even)) !=
+        fmt::format(fmt::runtime(spec), value)) {
+      state.SkipWithError("rounded's half-even text differs from {fmt}'s");
+      return false;
+    }
+  }
+  return true;
+}
+
+void register_amounts() {
+  const auto min = [](const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+  };
+  for (const char* spec : {"{:.2f}", "{:.6e}"}) {
+    const std::string suffix = spec[3] == '2' ? "2f" : "6e";
+    benchmark::RegisterBenchmark(("amounts/fmt_double_" + suffix).c_str(),
+                                 [spec](benchmark::State& state) {
+                                   run_amounts(state, [spec](fmt::memory_buffer& text, double x) {
+                                     fmt::format_to(fmt::appender(text), fmt::runtime(spec), x);
+                                   });
+                                 })
+        ->ComputeStatistics("min", min);
+    for (const fixfmt::rounding rule : {fixfmt::rounding::half_up, fixfmt::rounding::half_even}) {
+      const std::string name = rule == fixfmt::rounding::half_up ? "half_up_" : "half_even_";
+      benchmark::RegisterBenchmark(
+          ("amounts/rounded_" + name + suffix).c_str(),
+          [spec, rule](benchmark::State& state) {
+            if (!same_as_fmt(state, spec)) {
+              return;
+            }
+            run_amounts(state, [spec, rule](fmt::memory_buffer& text, double x) {
+              fmt::format_to(fmt::appender(text), fmt::runtime(spec), fixfmt::rounded(x, rule));
+            });
+          })
+          ->ComputeStatistics("min", min);
+    }
+  }
+}
+#endif
+
 // The sets of 16,384 values (value_sets.h), through to_chars of a double and as written under
 // each rule, and std::to_chars. Before timing, fixfmt's half-even texts are checked against
 // std::to_chars's (the tests check every rule against the exact references).
@@ -678,6 +748,7 @@ class ratio_reporter : public benchmark::ConsoleReporter {
     finalize_cases(out);
     finalize_sets(out);
     finalize_parse(out);
+    finalize_amounts(out);
   }
 
  private:
@@ -769,9 +840,27 @@ class ratio_reporter : public benchmark::ConsoleReporter {
     }
   }
 
+  // rounded against {fmt}'s double on the amounts.
+  void finalize_amounts(std::ostream& out) const {
+    if (times_.count("amounts/fmt_double_2f") == 0 && times_.count("amounts/fmt_double_6e") == 0) {
+      return;
+    }
+    out << "\namounts: rounded / {fmt}'s double (below 1: fixfmt is faster)\n| rule | {:.2f} | "
+           "{:.6e} |\n";
+    for (const char* rule : {"half_up", "half_even"}) {
+      out << "| " << rule << " |";
+      for (const char* suffix : {"2f", "6e"}) {
+        put_ratio(out, std::string("amounts/rounded_") + rule + "_" + suffix,
+                  std::string("amounts/fmt_double_") + suffix);
+      }
+      out << "\n";
+    }
+  }
+
   void finalize_cases(std::ostream& out) const {
     const bool any_case = std::any_of(times_.begin(), times_.end(), [](const auto& time) {
-      return time.first.rfind("sets/", 0) != 0 && time.first.rfind("parse/", 0) != 0;
+      return time.first.rfind("sets/", 0) != 0 && time.first.rfind("parse/", 0) != 0 &&
+             time.first.rfind("amounts/", 0) != 0;
     });
     if (!any_case) {
       return;  // only the sets were run
@@ -828,6 +917,9 @@ int main(int argc, char** argv) {
   register_all();
   register_sets();
   register_parse();
+#ifdef FIXFMT_BENCH_WITH_FMT
+  register_amounts();
+#endif
   benchmark::Initialize(&argc, argv);
   ratio_reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

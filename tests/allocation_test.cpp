@@ -88,6 +88,29 @@ const long double values[] = {0.0L,
 const int shapes[][2] = {{15, 3},  {15, 5}, {8, 0},  {0, 2},   {10, -1},  {4, 3},
                          {30, 19}, {0, 64}, {0, 65}, {0, 300}, {200, 40}, {-1, -1}};
 
+#if defined(FIXFMT_TEST_WITH_FMT) || defined(FIXFMT_HAS_STD_FORMAT)
+// Rounded numbers of every kind, and specs of every type at any precision, for the formatters'
+// tests below; each text fits 1,024 characters.
+std::vector<fixfmt::rounded_number> rounded_numbers() {
+  std::vector<fixfmt::rounded_number> numbers;
+  for (const fixfmt::rounding rule : fixfmt::rounding_rules) {
+    numbers.push_back(fixfmt::rounded(1234567.891, rule));
+    numbers.push_back(fixfmt::rounded(-0.000123456f, rule));
+    numbers.push_back(fixfmt::rounded(1e300L, rule));
+    numbers.push_back(fixfmt::rounded(std::numeric_limits<long double>::denorm_min(), rule));
+    numbers.push_back(fixfmt::rounded(-987654321987654321LL, rule));
+    numbers.push_back(fixfmt::rounded(fixfmt::as_written(1.005), rule));
+    numbers.push_back(fixfmt::rounded(fixfmt::as_written(2.675L), rule));
+    numbers.push_back(fixfmt::rounded(-std::numeric_limits<double>::infinity(), rule));
+  }
+  return numbers;
+}
+
+constexpr const char* rounded_specs[] = {"{}",         "{:.2f}",   "{:>30,.3f}", "{:z.0f}",
+                                         "{:012_.1f}", "{:.6e}",   "{:#.0E}",    "{:.800e}",
+                                         "{:g}",       "{:.400g}", "{:.3%}",     "{:+.5}"};
+#endif
+
 TEST(FixedFieldAllocation, InsertionsAllocateNothingOnceTheStreamHasWritten) {
   using fixfmt::fixed_field;
   fixed_buffer buffer;
@@ -192,6 +215,25 @@ TEST(FixedFieldAllocation, TheFmtFormatterAllocatesNothingForLongFields) {
   EXPECT_EQ(allocations.load() - before, 0);
   EXPECT_GT(total, 2000u);
 }
+// A rounded_number too, of every kind, by every spec, narrow, wide and under L.
+TEST(FixedFieldAllocation, TheFmtFormatterAllocatesNothingForRoundedNumbers) {
+  const std::locale locale = fixfmt_test::dot_grouping_locale();
+  const std::vector<fixfmt::rounded_number> numbers = rounded_numbers();
+  static char narrow[1024];
+  static wchar_t wide[1024];
+  const long before = allocations.load();
+  long total = 0;
+  for (const fixfmt::rounded_number& number : numbers) {
+    for (const char* spec : rounded_specs) {
+      total += fmt::format_to(narrow, fmt::runtime(spec), number) - narrow;
+    }
+    total += fmt::format_to(wide, L"{:*^40.3e}", number) - wide;
+    total += fmt::format_to(narrow, locale, "{:>25.2Lf}", number) - narrow;
+    total += fmt::format_to(narrow, "{:{}.{}f}", number, 20, 4) - narrow;
+  }
+  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_GT(total, 0);
+}
 #endif
 
 #ifdef FIXFMT_HAS_STD_FORMAT
@@ -238,6 +280,25 @@ TEST(FixedFieldAllocation, TheStdFormatterAllocatesNothingForLongFields) {
   }
   EXPECT_EQ(allocations.load() - before, 0);
   EXPECT_GT(total, 2000u);
+}
+// A rounded_number too, of every kind, by every spec, narrow, wide and under L.
+TEST(FixedFieldAllocation, TheStdFormatterAllocatesNothingForRoundedNumbers) {
+  const std::locale locale = fixfmt_test::dot_grouping_locale();
+  const std::vector<fixfmt::rounded_number> numbers = rounded_numbers();
+  static char narrow[1024];
+  static wchar_t wide[1024];
+  const long before = allocations.load();
+  long total = 0;
+  for (const fixfmt::rounded_number& number : numbers) {
+    for (const char* spec : rounded_specs) {
+      total += std::vformat_to(narrow, spec, std::make_format_args(number)) - narrow;
+    }
+    total += std::format_to(wide, L"{:*^40.3e}", number) - wide;
+    total += std::format_to(narrow, locale, "{:>25.2Lf}", number) - narrow;
+    total += std::format_to(narrow, "{:{}.{}f}", number, 20, 4) - narrow;
+  }
+  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_GT(total, 0);
 }
 #endif
 

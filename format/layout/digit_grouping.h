@@ -46,6 +46,10 @@ struct digit_grouping {
     }
   }
 
+  // Groups of `size` digits with `mark` between them, whatever the locale: the formatters' ','
+  // and '_'.
+  digit_grouping(CharT mark, char size) : sizes(1, size), separator(mark) {}
+
   // Whether a separator stands with `right` digits to its right.
   bool separator_at(long long right) const noexcept {
     long long boundary = 0;

@@ -13,6 +13,7 @@
 #include "field_placement.h"
 #include "range_sink.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 #include <type_traits>
@@ -53,10 +54,21 @@ template <class CharT>
 struct field_style {
   CharT fill = CharT(' ');
   adjustment adjust = adjustment::right;
-  char plus = '\0';        // the sign of a value that is not negative: '+' (showpos), ' ', or none
-  bool showpoint = false;  // a point even with no decimals
+  char plus = '\0';         // the sign of a value that is not negative: '+' (showpos), ' ', or none
+  bool showpoint = false;   // a point even with no decimals
+  bool drop_minus = false;  // a negative number written unsigned: a zero after rounding (z)
+  bool group_zeros = false;  // a placement's zeros are integer digits, grouped as they are
   CharT point = CharT('.');
+  unsigned char suffix_size = 0;
   const digit_grouping<CharT>* grouping = nullptr;  // none: the integer digits are not grouped
+  // ASCII after the decimals, suffix_size characters: an exponent, a percent sign. A pointer and
+  // a byte rather than a string view, which would take the stack of every field's style.
+  const char* suffix = nullptr;
+
+  void set_suffix(std::string_view text) noexcept {
+    suffix = text.data();
+    suffix_size = static_cast<unsigned char>(text.size());
+  }
 };
 
 // The placement of a field that stands as it is, known so where the layout is compiled: the
@@ -377,6 +389,9 @@ struct placement_padding {
   long long zeros = 0;
   long long after = 0;
 
+  // With grouped zeros, the zero digits among `zeros` (the rest separators); -1 for none.
+  long long zero_digits = -1;
+
   placement_padding(const field_placement<CharT>* placed, long long length, bool digits) noexcept
       : placement(placed) {
     if (placed->width <= length) {
@@ -397,6 +412,37 @@ struct placement_padding {
   long long units() const noexcept {
     const long long fills = before + after;
     return fills == 0 ? zeros : multiply_counts(fills, placement->fill_size);
+  }
+
+  // Makes the zeros integer digits, grouped with the integer's `size` digits in groups of one
+  // size (the formatters' ',' and '_'): as many as fill the width, and one more where a separator
+  // would come first. The fewest digits t whose t + (t - 1) / g characters reach a length L are
+  // L - (L - 1) / (g + 1).
+  void group_zeros(const digit_grouping<CharT>* grouping, long long size) noexcept {
+    if (zeros == 0 || grouping->sizes.size() != 1 || grouping->sizes[0] <= 0) {
+      return;
+    }
+    const long long group = grouping->sizes[0];
+    const long long length = size + (size - 1) / group + zeros;
+    const long long total = std::max(size, length - (length - 1) / (group + 1));
+    zero_digits = total - size;
+    zeros = zero_digits + (total - 1) / group - (size - 1) / group;
+  }
+
+  // The zeros, before `size` integer digits grouped by `grouping` where group_zeros made them
+  // digits.
+  template <class Sink>
+  void put_zeros(Sink& sink, const digit_grouping<CharT>* grouping, long long size) const {
+    if (zero_digits < 0) {
+      sink.put_repeated(CharT('0'), zeros);
+      return;
+    }
+    for (long long i = 0; i < zero_digits; ++i) {
+      sink.put(CharT('0'));
+      if (grouping->separator_at(size + zero_digits - 1 - i)) {
+        sink.put(grouping->separator);
+      }
+    }
   }
 
   template <class Sink>
@@ -440,6 +486,18 @@ placement_padding<CharT> padding_of(const field_placement<CharT>* placement, lon
                                     bool digits) noexcept {
   return placement_padding<CharT>(placement, length, digits);
 }
+
+// The zeros of a placement grouped as integer digits, where the style asks for it.
+template <class CharT>
+constexpr void group_placed_zeros(no_placement, const field_style<CharT>&, long long) noexcept {}
+
+template <class CharT>
+void group_placed_zeros(placement_padding<CharT>& placed, const field_style<CharT>& style,
+                        long long size) noexcept {
+  if (style.group_zeros && style.grouping != nullptr) {
+    placed.group_zeros(style.grouping, size);
+  }
+}
 template <class CharT>
 long long units_of(const placement_padding<CharT>& placed) noexcept {
   return placed.units();
@@ -457,7 +515,7 @@ FIXFMT_INLINE void put_field(Sink& sink, Number& number, const field_style<CharT
   }
   pad.put_start(sink, sign);
   if constexpr (!none) {
-    sink.put_repeated(CharT('0'), placed.zeros);
+    placed.put_zeros(sink, style.grouping, number.integer_size());
   }
   put_integer(sink, number, style);
   if (tail.point) {
@@ -465,6 +523,9 @@ FIXFMT_INLINE void put_field(Sink& sink, Number& number, const field_style<CharT
   }
   if (tail.after > 0) {
     put_decimals(sink, number, CharT());
+  }
+  if (style.suffix_size != 0) {
+    sink.put_ascii(std::string_view(style.suffix, style.suffix_size));
   }
   pad.put_end(sink);
   if constexpr (!none) {
@@ -484,7 +545,7 @@ FIXFMT_INLINE void write_field(Sink& sink, Number& number, const field_style<Cha
                                long long width, Placement placement = {}) {
   static_assert(is_sink<Sink, CharT>::value,
                 "a sink has put, put_repeated (of a long long count), put_ascii and failed");
-  const char sign = number.negative() ? '-' : style.plus;
+  const char sign = number.negative() && !style.drop_minus ? '-' : style.plus;
   const field_tail tail = tail_of(number, style);
   const auto size = static_cast<long long>(number.integer_size());
   const bool digits = has_digits(number);
@@ -494,9 +555,13 @@ FIXFMT_INLINE void write_field(Sink& sink, Number& number, const field_style<Cha
   const padding<CharT> pad(style, length, width);
   // The padding comes from a width of up to streamsize's largest: the sums saturate, and a sink
   // refuses to hand out that much.
-  const long long rest = tail.point && !tail.point_in_width ? 1LL + tail.after : tail.after;
+  const long long rest = (tail.point && !tail.point_in_width ? 1LL + tail.after : tail.after) +
+                         static_cast<long long>(style.suffix_size);
   const long long own = add_counts(add_counts(pad.count, length), rest);
-  const auto placed = padding_of<CharT>(placement, own, digits);
+  auto placed = padding_of<CharT>(placement, own, digits);
+  if (digits) {
+    group_placed_zeros(placed, style, size);
+  }
   if constexpr (std::is_same_v<CharT, char>) {
     const long long total = add_counts(own, units_of(placed));
     if (char* const out = sink.claim(total)) {

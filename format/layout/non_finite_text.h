@@ -33,6 +33,14 @@ constexpr std::string_view portable_text(bool infinite, bool negative) noexcept 
   return negative ? "-nan" : "nan";
 }
 
+// The same in upper case: "INF", "-INF", "NAN" or "-NAN".
+constexpr std::string_view portable_upper_text(bool infinite, bool negative) noexcept {
+  if (infinite) {
+    return negative ? "-INF" : "INF";
+  }
+  return negative ? "-NAN" : "NAN";
+}
+
 }  // namespace detail
 }  // namespace fixfmt
 
