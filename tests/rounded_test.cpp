@@ -131,6 +131,22 @@ std::pair<std::string, int> decimal_of(const std::string& text) {
   return {digits.substr(first, last - first + 1), point - 1 - static_cast<int>(first) + exponent};
 }
 
+// Whether the processor reads subnormal doubles as zero (as a program built with -ffast-math
+// starts): std::to_chars, the check of the table's decimals below, then reads them so too.
+bool flushes_subnormals() {
+  volatile double tiny = std::numeric_limits<double>::denorm_min();
+  return tiny * 1.0 == 0;
+}
+
+// The table's decimal of a value as written is the shortest one of the value: std::to_chars's.
+template <class T>
+void expect_shortest(T value, const char* text) {
+  if (flushes_subnormals() && std::fabs(value) < std::numeric_limits<T>::min()) {
+    return;  // std::to_chars would read zero
+  }
+  EXPECT_EQ(decimal_of(shortest_text(value)), decimal_of(text));
+}
+
 // The table's value, made into a rounded_number with `rule`; false where this platform's long
 // double is not the format the table was worked out for.
 bool number_of(const value_case& value, fixfmt::rounding rule, fixfmt::rounded_number& out) {
@@ -160,13 +176,13 @@ bool number_of(const value_case& value, fixfmt::rounding rule, fixfmt::rounded_n
       return true;
     case value_kind::written_double: {
       const double x = std::strtod(value.text, nullptr);
-      EXPECT_EQ(decimal_of(shortest_text(x)), decimal_of(value.text));
+      expect_shortest(x, value.text);
       out = fixfmt::rounded(fixfmt::as_written(x), rule);
       return true;
     }
     case value_kind::written_float: {
       const float x = std::strtof(value.text, nullptr);
-      EXPECT_EQ(decimal_of(shortest_text(x)), decimal_of(value.text));
+      expect_shortest(x, value.text);
       out = fixfmt::rounded(fixfmt::as_written(x), rule);
       return true;
     }
@@ -175,7 +191,7 @@ bool number_of(const value_case& value, fixfmt::rounding rule, fixfmt::rounded_n
         return false;
       }
       const long double x = std::strtold(value.text, nullptr);
-      EXPECT_EQ(decimal_of(shortest_text(x)), decimal_of(value.text));
+      expect_shortest(x, value.text);
       out = fixfmt::rounded(fixfmt::as_written(x), rule);
       return true;
     }

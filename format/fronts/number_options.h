@@ -333,10 +333,6 @@ constexpr void parse_number_options(const CharT* begin, const CharT* end,
   options.end = p;
 }
 
-// The precision that a nested argument gives: its value when it is an integer of 0 or more (not
-// a bool or a character), else -1.
-using precision_value = width_value;
-
 }  // namespace detail
 }  // namespace fixfmt
 

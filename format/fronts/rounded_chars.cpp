@@ -943,6 +943,37 @@ bool write_plain_fixed(const rounded_number& number, const number_spec& spec, vo
   return true;
 }
 
+// The same for scientific notation: a float or a double whose exponent exponent_of_double
+// settles, standing as it is; false, having written nothing, for any other.
+template <class CharT>
+bool write_plain_scientific(const rounded_number& number, const number_spec& spec, void* buffer,
+                            const basic_buffer_functions<CharT>& functions) {
+  if (spec.type != number_type::scientific || spec.zero_sign || spec.separator != '\0' ||
+      (number.kind != rounded_kind::double_number && number.kind != rounded_kind::float_number) ||
+      number.source != digits_from::exact || kind_of(number.narrow) != value_kind::finite ||
+      is_zero_double(number.narrow)) {
+    return false;
+  }
+  const int count = (spec.precision < 0 ? 6 : spec.precision) + 1;
+  const int exponent = exponent_of_double(number.narrow);
+  if (exponent == no_exponent || count - 1 - exponent < 0 || exponent == 99 || exponent == -100) {
+    return false;
+  }
+  field_style<CharT> style;
+  style.plus = spec.plus;
+  style.showpoint = spec.alternate;
+  basic_buffer_sink<CharT> sink(buffer, functions);
+  const int exponent_size = (exponent < 0 ? -exponent : exponent) >= 100 ? 3 : 2;
+  const bool upper = spec.upper;
+  with_rounded_digits(number.narrow, count - 1 - exponent, number.rule, digits_from::exact,
+                      [&sink, &style, count, exponent_size, upper](auto& digits) {
+                        scientific_number<std::remove_reference_t<decltype(digits)>> scientific{
+                            digits, count, exponent_size, upper};
+                        write_field(sink, scientific, style, 0);
+                      });
+  return true;
+}
+
 template <class CharT, class Placement>
 void write_rounded(const rounded_number& number, const number_spec& spec, Placement placement,
                    const std::locale* locale, void* buffer,
@@ -979,7 +1010,8 @@ void placed_rounded(const rounded_number& number, const number_spec& spec,
                     void* buffer, const basic_buffer_functions<CharT>& functions) {
   if (placement != nullptr) {
     write_rounded(number, spec, placement, locale, buffer, functions);
-  } else if (locale != nullptr || !write_plain_fixed(number, spec, buffer, functions)) {
+  } else if (locale != nullptr || (!write_plain_fixed(number, spec, buffer, functions) &&
+                                   !write_plain_scientific(number, spec, buffer, functions))) {
     write_rounded(number, spec, no_placement(), locale, buffer, functions);
   }
 }
