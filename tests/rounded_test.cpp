@@ -80,7 +80,7 @@ float float_of(std::uint64_t bits) {
   return value;
 }
 
-std::wstring widened(const std::string& text) {
+[[maybe_unused]] std::wstring widened(const std::string& text) {
   return std::wstring(text.begin(), text.end());
 }
 
@@ -241,7 +241,7 @@ void for_each_cell(bool fmt, Check check) {
 
 // Values for the differential tests: every magnitude, ties of binary fractions, the extremes,
 // infinities and NaNs.
-std::vector<double> sample_doubles() {
+[[maybe_unused]] std::vector<double> sample_doubles() {
   constexpr double inf = std::numeric_limits<double>::infinity();
   std::vector<double> values = {0.0,
                                 -0.0,
@@ -305,7 +305,7 @@ std::vector<double> sample_doubles() {
 
 // The specs of the differential tests: every type, and none, with the options that both
 // libraries have.
-const std::vector<std::string>& differential_specs() {
+[[maybe_unused]] const std::vector<std::string>& differential_specs() {
   static const std::vector<std::string> specs = {
       "{}",         "{:.0f}",     "{:.2f}",      "{:.17f}",  "{:f}",    "{:+.3f}", "{: 010.1f}",
       "{:#.0f}",    "{:*^15.2f}", "{:<12.4F}",   "{:e}",     "{:.0e}",  "{:#.0e}", "{:.3E}",
@@ -317,7 +317,7 @@ const std::vector<std::string>& differential_specs() {
   return specs;
 }
 
-std::string describe(double value) {
+[[maybe_unused]] std::string describe(double value) {
   char text[64];
   const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
   return std::string(text, result.ptr);
