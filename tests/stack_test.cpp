@@ -228,13 +228,17 @@ TEST(StackUse, TheCommonPathFitsASmallStack) {
     EXPECT_LE(used, i.most * percent / 100) << i.name;
   }
   // The deepest paths of a double.
+  // 4 KB; where long double is a double-double, a short decimal holds 800 digits (its two doubles
+  // may lie far apart), and the exact engine's frame and its caller's each hold one.
+  constexpr std::size_t deep =
+      4096 + (fixfmt::detail::is_double_double ? 2 * sizeof(fixfmt::detail::decimal_digits) : 0);
   const interface deepest[] = {
-      {"to_chars(1.3e-301, 1000)", tiny_double_long, 4096},
-      {"to_chars(smallest subnormal, 1074)", smallest_double_whole, 4096},
-      {"to_chars(DBL_MAX, 20)", largest_double, 4096},
-      {"to_chars(as_written(DBL_MAX), 20)", largest_double_as_written, 4096},
-      {"narrow insertion of 1.3e-301 at 1000 decimals", tiny_double_narrow_insertion, 4096},
-      {"wide insertion of 1.3e-301 at 1000 decimals", tiny_double_wide_insertion, 4096},
+      {"to_chars(1.3e-301, 1000)", tiny_double_long, deep},
+      {"to_chars(smallest subnormal, 1074)", smallest_double_whole, deep},
+      {"to_chars(DBL_MAX, 20)", largest_double, deep},
+      {"to_chars(as_written(DBL_MAX), 20)", largest_double_as_written, deep},
+      {"narrow insertion of 1.3e-301 at 1000 decimals", tiny_double_narrow_insertion, deep},
+      {"wide insertion of 1.3e-301 at 1000 decimals", tiny_double_wide_insertion, deep},
   };
   for (const interface& i : deepest) {
     const std::size_t used = stack_use(i.work);
