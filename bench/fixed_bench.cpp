@@ -434,10 +434,10 @@ void run_amounts(benchmark::State& state, Format format) {
 }
 
 // Under half even, the texts are {fmt}'s own: checked before timing.
-bool same_as_fmt(benchmark::State& state, const char* spec) {
+bool same_as_fmt(benchmark::State& state, const char* request) {
   for (const double value : amounts()) {
-    if (fmt::format(fmt::runtime(spec), fixfmt::rounded(value, fixfmt::rounding::half_even)) !=
-        fmt::format(fmt::runtime(spec), value)) {
+    if (fmt::format(fmt::runtime(request), fixfmt::rounded(value, fixfmt::rounding::half_even)) !=
+        fmt::format(fmt::runtime(request), value)) {
       state.SkipWithError("rounded's half-even text differs from {fmt}'s");
       return false;
     }
@@ -449,25 +449,26 @@ void register_amounts() {
   const auto min = [](const std::vector<double>& times) {
     return *std::min_element(times.begin(), times.end());
   };
-  for (const char* spec : {"{:.2f}", "{:.6e}"}) {
-    const std::string suffix = spec[3] == '2' ? "2f" : "6e";
-    benchmark::RegisterBenchmark(("amounts/fmt_double_" + suffix).c_str(),
-                                 [spec](benchmark::State& state) {
-                                   run_amounts(state, [spec](fmt::memory_buffer& text, double x) {
-                                     fmt::format_to(fmt::appender(text), fmt::runtime(spec), x);
-                                   });
-                                 })
+  for (const char* request : {"{:.2f}", "{:.6e}"}) {
+    const std::string suffix = request[3] == '2' ? "2f" : "6e";
+    benchmark::RegisterBenchmark(
+        ("amounts/fmt_double_" + suffix).c_str(),
+        [request](benchmark::State& state) {
+          run_amounts(state, [request](fmt::memory_buffer& text, double x) {
+            fmt::format_to(fmt::appender(text), fmt::runtime(request), x);
+          });
+        })
         ->ComputeStatistics("min", min);
     for (const fixfmt::rounding rule : {fixfmt::rounding::half_up, fixfmt::rounding::half_even}) {
       const std::string name = rule == fixfmt::rounding::half_up ? "half_up_" : "half_even_";
       benchmark::RegisterBenchmark(
           ("amounts/rounded_" + name + suffix).c_str(),
-          [spec, rule](benchmark::State& state) {
-            if (!same_as_fmt(state, spec)) {
+          [request, rule](benchmark::State& state) {
+            if (!same_as_fmt(state, request)) {
               return;
             }
-            run_amounts(state, [spec, rule](fmt::memory_buffer& text, double x) {
-              fmt::format_to(fmt::appender(text), fmt::runtime(spec), fixfmt::rounded(x, rule));
+            run_amounts(state, [request, rule](fmt::memory_buffer& text, double x) {
+              fmt::format_to(fmt::appender(text), fmt::runtime(request), fixfmt::rounded(x, rule));
             });
           })
           ->ComputeStatistics("min", min);

@@ -89,7 +89,7 @@ const int shapes[][2] = {{15, 3},  {15, 5}, {8, 0},  {0, 2},   {10, -1},  {4, 3}
                          {30, 19}, {0, 64}, {0, 65}, {0, 300}, {200, 40}, {-1, -1}};
 
 #if defined(FIXFMT_TEST_WITH_FMT) || defined(FIXFMT_HAS_STD_FORMAT)
-// Rounded numbers of every kind, and specs of every type at any precision, for the formatters'
+// Rounded numbers of every kind, and requests of every type at any precision, for the formatters'
 // tests below; each text fits 1,024 characters.
 std::vector<fixfmt::rounded_number> rounded_numbers() {
   std::vector<fixfmt::rounded_number> numbers;
@@ -106,9 +106,9 @@ std::vector<fixfmt::rounded_number> rounded_numbers() {
   return numbers;
 }
 
-constexpr const char* rounded_specs[] = {"{}",         "{:.2f}",   "{:>30,.3f}", "{:z.0f}",
-                                         "{:012_.1f}", "{:.6e}",   "{:#.0E}",    "{:.800e}",
-                                         "{:g}",       "{:.400g}", "{:.3%}",     "{:+.5}"};
+constexpr const char* rounded_requests[] = {"{}",         "{:.2f}",   "{:>30,.3f}", "{:z.0f}",
+                                            "{:012_.1f}", "{:.6e}",   "{:#.0E}",    "{:.800e}",
+                                            "{:g}",       "{:.400g}", "{:.3%}",     "{:+.5}"};
 #endif
 
 TEST(FixedFieldAllocation, InsertionsAllocateNothingOnceTheStreamHasWritten) {
@@ -215,7 +215,7 @@ TEST(FixedFieldAllocation, TheFmtFormatterAllocatesNothingForLongFields) {
   EXPECT_EQ(allocations.load() - before, 0);
   EXPECT_GT(total, 2000u);
 }
-// A rounded_number too, of every kind, by every spec, narrow, wide and under L.
+// A rounded_number too, of every kind, by every request, narrow, wide and under L.
 TEST(FixedFieldAllocation, TheFmtFormatterAllocatesNothingForRoundedNumbers) {
   const std::locale locale = fixfmt_test::dot_grouping_locale();
   const std::vector<fixfmt::rounded_number> numbers = rounded_numbers();
@@ -224,8 +224,8 @@ TEST(FixedFieldAllocation, TheFmtFormatterAllocatesNothingForRoundedNumbers) {
   const long before = allocations.load();
   long total = 0;
   for (const fixfmt::rounded_number& number : numbers) {
-    for (const char* spec : rounded_specs) {
-      total += fmt::format_to(narrow, fmt::runtime(spec), number) - narrow;
+    for (const char* request : rounded_requests) {
+      total += fmt::format_to(narrow, fmt::runtime(request), number) - narrow;
     }
     total += fmt::format_to(wide, L"{:*^40.3e}", number) - wide;
     total += fmt::format_to(narrow, locale, "{:>25.2Lf}", number) - narrow;
@@ -281,7 +281,7 @@ TEST(FixedFieldAllocation, TheStdFormatterAllocatesNothingForLongFields) {
   EXPECT_EQ(allocations.load() - before, 0);
   EXPECT_GT(total, 2000u);
 }
-// A rounded_number too, of every kind, by every spec, narrow, wide and under L.
+// A rounded_number too, of every kind, by every request, narrow, wide and under L.
 TEST(FixedFieldAllocation, TheStdFormatterAllocatesNothingForRoundedNumbers) {
   const std::locale locale = fixfmt_test::dot_grouping_locale();
   const std::vector<fixfmt::rounded_number> numbers = rounded_numbers();
@@ -290,8 +290,8 @@ TEST(FixedFieldAllocation, TheStdFormatterAllocatesNothingForRoundedNumbers) {
   const long before = allocations.load();
   long total = 0;
   for (const fixfmt::rounded_number& number : numbers) {
-    for (const char* spec : rounded_specs) {
-      total += std::vformat_to(narrow, spec, std::make_format_args(number)) - narrow;
+    for (const char* request : rounded_requests) {
+      total += std::vformat_to(narrow, request, std::make_format_args(number)) - narrow;
     }
     total += std::format_to(wide, L"{:*^40.3e}", number) - wide;
     total += std::format_to(narrow, locale, "{:>25.2Lf}", number) - narrow;

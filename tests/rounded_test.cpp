@@ -1,8 +1,8 @@
 // fixfmt::rounded_number through the {fmt} and std::format formatters, narrow and wide: a table of
-// format specs x values x rules whose texts tools/rounded_table.py works out with Python's decimal
-// module (every rule, integers, values as written, z, ',', '_', %); under half_even, a double or a
-// float writes byte for byte what the library writes for the value itself; refusals with their
-// reasons.
+// format strings x values x rules whose texts tools/rounded_table.py works out with Python's
+// decimal module (every rule, integers, values as written, z, ',', '_', %); under half_even, a
+// double or a float writes byte for byte what the library writes for the value itself; refusals
+// with their reasons.
 #include <format/fixed_field>
 
 #ifdef FIXFMT_TEST_WITH_FMT
@@ -32,18 +32,18 @@ namespace {
 #ifdef FIXFMT_BAD_ROUNDED_OPTION
 // Built only by the tests that expect this not to compile: the format string is checked then.
 #if FIXFMT_BAD_ROUNDED_OPTION == 1
-#define FIXFMT_BAD_SPEC "{:a}"
+#define FIXFMT_BAD_OPTIONS "{:a}"
 #elif FIXFMT_BAD_ROUNDED_OPTION == 2
-#define FIXFMT_BAD_SPEC "{:=10.2f}"
+#define FIXFMT_BAD_OPTIONS "{:=10.2f}"
 #elif FIXFMT_BAD_ROUNDED_OPTION == 3
-#define FIXFMT_BAD_SPEC "{:,.2Lf}"
+#define FIXFMT_BAD_OPTIONS "{:,.2Lf}"
 #else
-#define FIXFMT_BAD_SPEC "{:.2d}"
+#define FIXFMT_BAD_OPTIONS "{:.2d}"
 #endif
 #ifdef FIXFMT_HAS_STD_FORMAT
-const std::string rejected = std::format(FIXFMT_BAD_SPEC, fixfmt::rounded(1.5));
+const std::string rejected = std::format(FIXFMT_BAD_OPTIONS, fixfmt::rounded(1.5));
 #else
-const std::string rejected = fmt::format(FMT_STRING(FIXFMT_BAD_SPEC), fixfmt::rounded(1.5));
+const std::string rejected = fmt::format(FMT_STRING(FIXFMT_BAD_OPTIONS), fixfmt::rounded(1.5));
 #endif
 #endif
 
@@ -88,7 +88,7 @@ float float_of(std::uint64_t bits) {
 struct fmt_cell {
   int value;
   int rule;
-  int spec;
+  int request;
   const char* text;
 };
 
@@ -213,7 +213,7 @@ std::string expected_text(std::size_t v, std::size_t r, std::size_t s, bool fmt)
   if (fmt) {
     for (const fmt_cell& cell : rounded_table::fmt_alternate) {
       if (cell.value == static_cast<int>(v) && cell.rule == static_cast<int>(r) &&
-          cell.spec == static_cast<int>(s)) {
+          cell.request == static_cast<int>(s)) {
         return cell.text;
       }
     }
@@ -221,7 +221,7 @@ std::string expected_text(std::size_t v, std::size_t r, std::size_t s, bool fmt)
   return rounded_table::expected[v][r][s];
 }
 
-// Calls check(spec, number, expected, where) for every cell of the table.
+// Calls check(request, number, expected, where) for every cell of the table.
 template <class Check>
 void for_each_cell(bool fmt, Check check) {
   for (std::size_t v = 0; v < std::size(rounded_table::values); ++v) {
@@ -230,10 +230,10 @@ void for_each_cell(bool fmt, Check check) {
       if (!number_of(rounded_table::values[v], fixfmt::rounding_rules[r], number)) {
         continue;
       }
-      for (std::size_t s = 0; s < std::size(rounded_table::specs); ++s) {
-        const std::string where = std::string(rounded_table::specs[s]) + " of value " +
+      for (std::size_t s = 0; s < std::size(rounded_table::requests); ++s) {
+        const std::string where = std::string(rounded_table::requests[s]) + " of value " +
                                   std::to_string(v) + " under rule " + std::to_string(r);
-        check(std::string(rounded_table::specs[s]), number, expected_text(v, r, s, fmt), where);
+        check(std::string(rounded_table::requests[s]), number, expected_text(v, r, s, fmt), where);
       }
     }
   }
@@ -303,10 +303,10 @@ void for_each_cell(bool fmt, Check check) {
   return values;
 }
 
-// The specs of the differential tests: every type, and none, with the options that both
+// The requests of the differential tests: every type, and none, with the options that both
 // libraries have.
-[[maybe_unused]] const std::vector<std::string>& differential_specs() {
-  static const std::vector<std::string> specs = {
+[[maybe_unused]] const std::vector<std::string>& differential_requests() {
+  static const std::vector<std::string> requests = {
       "{}",         "{:.0f}",     "{:.2f}",      "{:.17f}",  "{:f}",    "{:+.3f}", "{: 010.1f}",
       "{:#.0f}",    "{:*^15.2f}", "{:<12.4F}",   "{:e}",     "{:.0e}",  "{:#.0e}", "{:.3E}",
       "{:+012.5e}", "{:.20e}",    "{:g}",        "{:.0g}",   "{:.1g}",  "{:.3g}",  "{:#.3g}",
@@ -314,7 +314,7 @@ void for_each_cell(bool fmt, Check check) {
       "{:^20}",     "{:.0}",      "{:#.5}",      "{:.30e}",  "{:.39g}", "{:.50f}", "{:F}",
       "{:E}",       "{:G}",       "{:>+25.10e}", "{:#.0g}",  "{: }",    "{:.60e}", "{:.45g}",
       "{:#.45g}",   "{:.120e}",   "{:.41}",      "{:.800e}", "{:.400g}"};
-  return specs;
+  return requests;
 }
 
 [[maybe_unused]] std::string describe(double value) {
@@ -328,25 +328,26 @@ void for_each_cell(bool fmt, Check check) {
 #ifdef FIXFMT_TEST_WITH_FMT
 
 TEST(RoundedFmt, MatchesTheTableOfEveryRule) {
-  for_each_cell(true, [](const std::string& spec, const fixfmt::rounded_number& number,
+  for_each_cell(true, [](const std::string& request, const fixfmt::rounded_number& number,
                          const std::string& expected, const std::string& where) {
-    ASSERT_EQ(fmt::format(fmt::runtime(spec), number), expected) << where;
-    ASSERT_EQ(fmt::format(fmt::runtime(widened(spec)), number), widened(expected)) << where;
+    ASSERT_EQ(fmt::format(fmt::runtime(request), number), expected) << where;
+    ASSERT_EQ(fmt::format(fmt::runtime(widened(request)), number), widened(expected)) << where;
   });
 }
 
 // Under half_even, byte for byte what {fmt} writes for the double or the float itself.
 TEST(RoundedFmt, WritesWhatFmtWritesForADoubleUnderHalfEven) {
   for (const double value : sample_doubles()) {
-    for (const std::string& spec : differential_specs()) {
+    for (const std::string& request : differential_requests()) {
       const fixfmt::rounded_number number = fixfmt::rounded(value, fixfmt::rounding::half_even);
-      ASSERT_EQ(fmt::format(fmt::runtime(spec), number), fmt::format(fmt::runtime(spec), value))
-          << spec << " of " << describe(value);
+      ASSERT_EQ(fmt::format(fmt::runtime(request), number),
+                fmt::format(fmt::runtime(request), value))
+          << request << " of " << describe(value);
       const auto narrow = static_cast<float>(value);
       ASSERT_EQ(
-          fmt::format(fmt::runtime(spec), fixfmt::rounded(narrow, fixfmt::rounding::half_even)),
-          fmt::format(fmt::runtime(spec), narrow))
-          << spec << " of the float " << describe(value);
+          fmt::format(fmt::runtime(request), fixfmt::rounded(narrow, fixfmt::rounding::half_even)),
+          fmt::format(fmt::runtime(request), narrow))
+          << request << " of the float " << describe(value);
     }
   }
 }
@@ -410,22 +411,23 @@ TEST(RoundedFmt, RefusesWithTheReason) {
       {"{:,L}", "L or a grouping"},       {"{:_.2Lf}", "L or a grouping"},
       {"{:d}", "takes fill, alignment"},  {"{:.f}", "takes fill, alignment"},
       {"{:,,}", "takes fill, alignment"}, {"{:00}", "takes fill, alignment"}};
-  for (const auto& [spec, reason] : refused) {
+  for (const auto& [request, reason] : refused) {
 #if FIXFMT_HAS_EXCEPTIONS
     try {
-      static_cast<void>(fmt::format(fmt::runtime(spec), number));
-      ADD_FAILURE() << spec << " was taken";
+      static_cast<void>(fmt::format(fmt::runtime(request), number));
+      ADD_FAILURE() << request << " was taken";
     } catch (const fmt::format_error& error) {
       EXPECT_NE(std::string(error.what()).find(reason), std::string::npos)
-          << spec << ": " << error.what();
+          << request << ": " << error.what();
     }
 #elif defined(NDEBUG) && FMT_VERSION < 100000
     // Without exceptions {fmt} reports errors by an assertion, which its release build leaves
     // out: the options are ignored then, as for the record.
-    EXPECT_EQ(fmt::format(fmt::runtime(spec), number), "1.5") << spec << " (" << reason << ")";
+    EXPECT_EQ(fmt::format(fmt::runtime(request), number), "1.5")
+        << request << " (" << reason << ")";
 #else
     // Without exceptions {fmt} reports errors by an assertion, which aborts.
-    EXPECT_DEATH(static_cast<void>(fmt::format(fmt::runtime(spec), number)), "") << reason;
+    EXPECT_DEATH(static_cast<void>(fmt::format(fmt::runtime(request), number)), "") << reason;
 #endif
   }
 }
@@ -435,11 +437,11 @@ TEST(RoundedFmt, RefusesWithTheReason) {
 TEST(RoundedFmt, TakesTheLocaleUnderL) {
   const std::locale locale = fixfmt_test::dot_grouping_locale();
   for (const double value : {1234567.125, -0.5, 12.0, 1e20, 98765.4321}) {
-    for (const char* spec : {"{:L}", "{:.2Lf}", "{:.3Lf}", "{:.3Le}", "{:Lg}", "{:.10Lg}"}) {
-      EXPECT_EQ(fmt::format(locale, fmt::runtime(spec),
+    for (const char* request : {"{:L}", "{:.2Lf}", "{:.3Lf}", "{:.3Le}", "{:Lg}", "{:.10Lg}"}) {
+      EXPECT_EQ(fmt::format(locale, fmt::runtime(request),
                             fixfmt::rounded(value, fixfmt::rounding::half_even)),
-                fmt::format(locale, fmt::runtime(spec), value))
-          << spec << " of " << value;
+                fmt::format(locale, fmt::runtime(request), value))
+          << request << " of " << value;
     }
   }
 }
@@ -449,10 +451,10 @@ TEST(RoundedFmt, TakesTheLocaleUnderL) {
 #ifdef FIXFMT_HAS_STD_FORMAT
 
 TEST(RoundedStdFormat, MatchesTheTableOfEveryRule) {
-  for_each_cell(false, [](const std::string& spec, const fixfmt::rounded_number& number,
+  for_each_cell(false, [](const std::string& request, const fixfmt::rounded_number& number,
                           const std::string& expected, const std::string& where) {
-    ASSERT_EQ(std::vformat(spec, std::make_format_args(number)), expected) << where;
-    ASSERT_EQ(std::vformat(widened(spec), std::make_wformat_args(number)), widened(expected))
+    ASSERT_EQ(std::vformat(request, std::make_format_args(number)), expected) << where;
+    ASSERT_EQ(std::vformat(widened(request), std::make_wformat_args(number)), widened(expected))
         << where;
   });
 }
@@ -460,30 +462,32 @@ TEST(RoundedStdFormat, MatchesTheTableOfEveryRule) {
 // What the standard defines "{:#.Pg}" as, printf's "%#.Pg", for a value below 1: there libc++ 16
 // counts the leading zeros among the significant digits ("0.50" for 0.5 at 3). (The C library is
 // no reference above 1: glibc writes "1.e+06" for 999999.5 under "%#g".)
-std::string alternate_general(const std::string& spec, double value) {
-  const std::string printf_spec = "%" + spec.substr(2, spec.size() - 3);  // "{:#.3g}": "%#.3g"
+std::string alternate_general(const std::string& request, double value) {
+  const std::string printf_format =
+      "%" + request.substr(2, request.size() - 3);  // "{:#.3g}": "%#.3g"
   char text[512];
-  const int size = std::snprintf(text, sizeof text, printf_spec.c_str(), value);
+  const int size = std::snprintf(text, sizeof text, printf_format.c_str(), value);
   return std::string(text, static_cast<std::size_t>(size));
 }
 
 // Under half_even, byte for byte what std::format writes for the double or the float itself.
 TEST(RoundedStdFormat, WritesWhatStdFormatWritesForADoubleUnderHalfEven) {
   for (const double value : sample_doubles()) {
-    for (const std::string& spec : differential_specs()) {
-      const bool by_printf = spec.compare(0, 3, "{:#") == 0 && spec[spec.size() - 2] == 'g' &&
-                             std::isfinite(value) && std::fabs(value) < 1;
+    for (const std::string& request : differential_requests()) {
+      const bool by_printf = request.compare(0, 3, "{:#") == 0 &&
+                             request[request.size() - 2] == 'g' && std::isfinite(value) &&
+                             std::fabs(value) < 1;
       const fixfmt::rounded_number number = fixfmt::rounded(value, fixfmt::rounding::half_even);
-      ASSERT_EQ(std::vformat(spec, std::make_format_args(number)),
-                by_printf ? alternate_general(spec, value)
-                          : std::vformat(spec, std::make_format_args(value)))
-          << spec << " of " << describe(value);
+      ASSERT_EQ(std::vformat(request, std::make_format_args(number)),
+                by_printf ? alternate_general(request, value)
+                          : std::vformat(request, std::make_format_args(value)))
+          << request << " of " << describe(value);
       const auto narrow = static_cast<float>(value);
       const fixfmt::rounded_number as_float = fixfmt::rounded(narrow, fixfmt::rounding::half_even);
-      ASSERT_EQ(std::vformat(spec, std::make_format_args(as_float)),
-                by_printf ? alternate_general(spec, static_cast<double>(narrow))
-                          : std::vformat(spec, std::make_format_args(narrow)))
-          << spec << " of the float " << describe(value);
+      ASSERT_EQ(std::vformat(request, std::make_format_args(as_float)),
+                by_printf ? alternate_general(request, static_cast<double>(narrow))
+                          : std::vformat(request, std::make_format_args(narrow)))
+          << request << " of the float " << describe(value);
     }
   }
 }
@@ -528,18 +532,18 @@ TEST(RoundedStdFormat, RefusesWithTheReason) {
                                                          {"{:=10}", "no = alignment"},
                                                          {"{:,L}", "L or a grouping"},
                                                          {"{:d}", "takes fill, alignment"}};
-  for (const auto& [spec, reason] : refused) {
+  for (const auto& [request, reason] : refused) {
 #if FIXFMT_HAS_EXCEPTIONS
     try {
-      static_cast<void>(std::vformat(spec, std::make_format_args(number)));
-      ADD_FAILURE() << spec << " was taken";
+      static_cast<void>(std::vformat(request, std::make_format_args(number)));
+      ADD_FAILURE() << request << " was taken";
     } catch (const std::format_error& error) {
       EXPECT_NE(std::string(error.what()).find(reason), std::string::npos)
-          << spec << ": " << error.what();
+          << request << ": " << error.what();
     }
 #else
     // Without exceptions std::format aborts on a bad format string, and so does the formatter.
-    EXPECT_DEATH(static_cast<void>(std::vformat(spec, std::make_format_args(number))), "")
+    EXPECT_DEATH(static_cast<void>(std::vformat(request, std::make_format_args(number))), "")
         << reason;
 #endif
   }
@@ -549,12 +553,12 @@ TEST(RoundedStdFormat, RefusesWithTheReason) {
 TEST(RoundedStdFormat, TakesTheLocaleUnderL) {
   const std::locale locale = fixfmt_test::dot_grouping_locale();
   for (const double value : {1234567.125, -0.5, 12.0, 1e20, 98765.4321}) {
-    for (const char* spec :
+    for (const char* request :
          {"{:L}", "{:.2Lf}", "{:12.3Lf}", "{:.3Le}", "{:Lg}", "{:.10Lg}", "{:015.2Lf}"}) {
       const fixfmt::rounded_number number = fixfmt::rounded(value, fixfmt::rounding::half_even);
-      EXPECT_EQ(std::vformat(locale, spec, std::make_format_args(number)),
-                std::vformat(locale, spec, std::make_format_args(value)))
-          << spec << " of " << value;
+      EXPECT_EQ(std::vformat(locale, request, std::make_format_args(number)),
+                std::vformat(locale, request, std::make_format_args(value)))
+          << request << " of " << value;
     }
   }
 }

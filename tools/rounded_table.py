@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the expected texts of fixfmt::rounded_number for a table of format specs x values x
+"""Writes the expected texts of fixfmt::rounded_number for a table of format strings x values x
 rounding rules, as a C++ header (the argument names it), for tests/rounded_test.cpp.
 
 The digits come from Python's decimal module: Decimal(x) is the exact value of a float, double or
@@ -31,7 +31,7 @@ RULES = [  # fixfmt::rounding's order; each a rule for positive and for negative
     ("half_floor", decimal.ROUND_HALF_DOWN, decimal.ROUND_HALF_UP),
 ]
 
-SPECS = [
+REQUESTS = [
     "{:.0f}", "{:.2f}", "{:.3f}", "{:f}", "{:+.1f}", "{: .2f}", "{:z.2f}", "{:z.0f}", "{:#.0f}",
     "{:,.2f}", "{:_.3f}", "{:012,.2f}", "{:010_.1f}", "{:09,.2f}", "{:+013,.3f}", "{:*^14,.2f}",
     "{:<10.1f}", "{:>12.4F}", "{:.20f}", "{:07.2f}", "{:-^9.1f}",
@@ -44,8 +44,8 @@ SPECS = [
 ]
 
 
-def parse_spec(spec):
-    s = spec[2:-1]
+def parse_request(request):
+    s = request[2:-1]
     out = {"fill": " ", "align": None, "sign": "-", "z": False, "alt": False, "zero": False,
            "width": 0, "group": None, "precision": None, "type": None}
     i = 0
@@ -84,13 +84,13 @@ def parse_spec(spec):
     if i < len(s):
         out["type"] = s[i]
         i += 1
-    assert i == len(s), spec
+    assert i == len(s), request
     return out
 
 
-def python_spec(spec):
-    """The spec as Python's format() takes it: no braces."""
-    return spec[2:-1]
+def python_format(request):
+    """The request as Python's format() takes it: no braces."""
+    return request[2:-1]
 
 
 def significant(d, count, rounding):
@@ -123,42 +123,42 @@ def scientific_text(digits, exponent, upper, alt, strip):
     return text + mark + ("-" if exponent < 0 else "+") + "%02d" % abs(exponent)
 
 
-def body_of(d, negative, spec, rules, fmt=False):
-    """The text of |d| written by the spec, and whether it is zero after rounding; with `fmt`,
+def body_of(d, negative, request, rules, fmt=False):
+    """The text of |d| written by the request, and whether it is zero after rounding; with `fmt`,
     as {fmt} writes '#' in g's fixed notation: a zero after a point that no decimal follows."""
     rounding = rules[1] if not negative else rules[2]
-    kind = spec["type"]
-    precision = spec["precision"]
+    kind = request["type"]
+    precision = request["precision"]
     upper = kind in "FEG"
     if kind in "fF":
         text, zero = fixed_text(d, 6 if precision is None else precision, rounding)
-        if spec["alt"] and "." not in text:
+        if request["alt"] and "." not in text:
             text += "."
         return text, zero
     if kind == "%":
         text, zero = fixed_text(d.scaleb(2), 6 if precision is None else precision, rounding)
-        if spec["alt"] and "." not in text:
+        if request["alt"] and "." not in text:
             text += "."
         return text + "%", zero
     if kind in "eE":
         count = (6 if precision is None else precision) + 1
         digits, exponent = significant(d, count, rounding)
-        return scientific_text(digits, exponent, upper, spec["alt"], False), d == 0
+        return scientific_text(digits, exponent, upper, request["alt"], False), d == 0
     assert kind in "gG"
     count = 6 if precision is None else max(precision, 1)
     digits, exponent = significant(d, count, rounding)
-    strip = not spec["alt"]
+    strip = not request["alt"]
     if -4 <= exponent < count:
         q = Decimal(int(digits)).scaleb(exponent - count + 1)  # |d|, rounded
         text = format(q, ".%df" % (count - 1 - exponent))
         if strip and "." in text:
             text = text.rstrip("0").rstrip(".")
-        if spec["alt"] and "." not in text:
+        if request["alt"] and "." not in text:
             text += "."
         if fmt and text.endswith("."):
             text += "0"
         return text, d == 0
-    return scientific_text(digits, exponent, upper, spec["alt"], strip), d == 0
+    return scientific_text(digits, exponent, upper, request["alt"], strip), d == 0
 
 
 def group(integer, mark):
@@ -170,30 +170,30 @@ def group(integer, mark):
     return "".join(out)
 
 
-def layout(d, negative, spec, rules, fmt=False):
-    body, zero = body_of(d, negative, spec, rules, fmt)
-    sign = "-" if negative and not (spec["z"] and zero) else (spec["sign"] if spec["sign"] in "+ " else "")
+def layout(d, negative, request, rules, fmt=False):
+    body, zero = body_of(d, negative, request, rules, fmt)
+    sign = "-" if negative and not (request["z"] and zero) else (request["sign"] if request["sign"] in "+ " else "")
     digits_end = 0
     while digits_end < len(body) and body[digits_end].isdigit():
         digits_end += 1
     integer, rest = body[:digits_end], body[digits_end:]
-    width = spec["width"]
-    if spec["zero"] and spec["align"] is None:
-        if spec["group"]:
+    width = request["width"]
+    if request["zero"] and request["align"] is None:
+        if request["group"]:
             # Zeros are integer digits, grouped; one more where a separator would come first.
             need = width - len(sign) - len(rest)
-            while len(group(integer, spec["group"])) < need:
+            while len(group(integer, request["group"])) < need:
                 integer = "0" + integer
         else:
             integer = integer.rjust(width - len(sign) - len(rest), "0")
-    if spec["group"]:
-        integer = group(integer, spec["group"])
+    if request["group"]:
+        integer = group(integer, request["group"])
     text = sign + integer + rest
     pad = width - len(text)
     if pad > 0:
-        align = spec["align"] or ">"
+        align = request["align"] or ">"
         left = {"<": 0, ">": pad, "^": pad // 2}[align]
-        text = spec["fill"] * left + text + spec["fill"] * (pad - left)
+        text = request["fill"] * left + text + request["fill"] * (pad - left)
     return text
 
 
@@ -268,8 +268,8 @@ def check_layout():
         if kind != "double":
             continue
         x = float(source)
-        for spec in SPECS:
-            parsed = parse_spec(spec)
+        for request in REQUESTS:
+            parsed = parse_request(request)
             mine = layout(Decimal(x), str(x).startswith("-"), parsed, rules)
             if parsed["type"] == "%" and (parsed["precision"] is None or parsed["alt"]):
                 continue  # a Decimal keeps its own digits there, and has no '#'
@@ -277,10 +277,10 @@ def check_layout():
                 # A float's % multiplies by 100 in floating point first; a Decimal's exactly.
                 with decimal.localcontext() as context:
                     context.rounding = decimal.ROUND_HALF_EVEN
-                    theirs = format(Decimal(x), python_spec(spec))
+                    theirs = format(Decimal(x), python_format(request))
             else:
-                theirs = format(x, python_spec(spec))
-            assert mine == theirs, (spec, x, mine, theirs)
+                theirs = format(x, python_format(request))
+            assert mine == theirs, (request, x, mine, theirs)
 
 
 def c_string(text):
@@ -291,8 +291,8 @@ def main():
     check_layout()
     lines = ["// Written by tools/rounded_table.py: do not edit. value_case and value_kind come from",
              "// the test that includes it.", "namespace rounded_table {", ""]
-    lines.append("inline constexpr const char* specs[] = {")
-    lines += ["    %s," % c_string(s) for s in SPECS]
+    lines.append("inline constexpr const char* requests[] = {")
+    lines += ["    %s," % c_string(s) for s in REQUESTS]
     lines.append("};")
     lines.append("")
     lines.append("inline const value_case values[] = {")
@@ -310,23 +310,23 @@ def main():
             lines.append("    {value_kind::%s, 0, 0, 0, %s}," % (kind, c_string(source)))
     lines.append("};")
     lines.append("")
-    lines.append("// expected[value][rule][spec]")
-    lines.append("inline const char* const expected[][%d][%d] = {" % (len(RULES), len(SPECS)))
+    lines.append("// expected[value][rule][request]")
+    lines.append("inline const char* const expected[][%d][%d] = {" % (len(RULES), len(REQUESTS)))
     for kind, source, d in values():
         negative = d.is_signed()
         lines.append("    {")
         for rules in RULES:
-            texts = [c_string(layout(d, negative, parse_spec(spec), rules)) for spec in SPECS]
+            texts = [c_string(layout(d, negative, parse_request(request), rules)) for request in REQUESTS]
             lines.append("        {" + ", ".join(texts) + "},")
         lines.append("    },")
     lines.append("};")
     lines.append("")
-    lines.append("// The cells that {fmt}'s '#' writes otherwise: {value, rule, spec, text}.")
+    lines.append("// The cells that {fmt}'s '#' writes otherwise: {value, rule, request, text}.")
     lines.append("inline const fmt_cell fmt_alternate[] = {")
     for v, (kind, source, d) in enumerate(values()):
         for r, rules in enumerate(RULES):
-            for s, spec in enumerate(SPECS):
-                parsed = parse_spec(spec)
+            for s, request in enumerate(REQUESTS):
+                parsed = parse_request(request)
                 if not parsed["alt"]:
                     continue
                 theirs = layout(d, d.is_signed(), parsed, rules, True)

@@ -1,4 +1,4 @@
-// The formatters' front for a rounded_number: its field, written by the float format spec and
+// The formatters' front for a rounded_number: its field, written by the float format options and
 // placed by the options, appended straight to their output through buffer functions, compiled in
 // the library for char and wchar_t.
 #ifndef FIXFMT_FORMAT_FRONTS_BUFFER_ROUNDED_H
@@ -17,13 +17,13 @@ struct rounded_number;  // declared, not included: the public header includes th
 
 namespace detail {
 
-// Appends `number` written by `spec`, in `placement` (null: as it is), with a locale's point and
+// Appends `number` written by `request`, in `placement` (null: as it is), with a locale's point and
 // digit grouping (null: none), to a caller's buffer: straight into the room of one claim of the
 // whole field's size where the buffer makes it, else run by run.
-FIXFMT_API void rounded_to_buffer(const rounded_number& number, const number_spec& spec,
+FIXFMT_API void rounded_to_buffer(const rounded_number& number, const number_request& request,
                                   const field_placement<char>* placement, const std::locale* locale,
                                   void* buffer, const basic_buffer_functions<char>& functions);
-FIXFMT_API void rounded_to_buffer(const rounded_number& number, const number_spec& spec,
+FIXFMT_API void rounded_to_buffer(const rounded_number& number, const number_request& request,
                                   const field_placement<wchar_t>* placement,
                                   const std::locale* locale, void* buffer,
                                   const basic_buffer_functions<wchar_t>& functions);

@@ -1,7 +1,7 @@
 // The format options that the {fmt} and std::format formatters of a rounded_number take, the
-// float format spec: [[fill]align][sign]["z"]["#"]["0"][width][grouping]["." precision]["L"]
+// float format options: [[fill]align][sign]["z"]["#"]["0"][width][grouping]["." precision]["L"]
 // [type]. Fill, alignment, 0 and width are the field's placement, as for the record; the rest
-// says how the number itself is written (number_spec).
+// says how the number itself is written (number_request).
 #ifndef FIXFMT_FORMAT_FRONTS_NUMBER_OPTIONS_H
 #define FIXFMT_FORMAT_FRONTS_NUMBER_OPTIONS_H
 
@@ -23,7 +23,7 @@ enum class number_type : unsigned char { none, fixed, scientific, general, perce
 enum class shortest_choice : unsigned char { fmt, std_format };
 
 // How the number itself is written, apart from its placement.
-struct number_spec {
+struct number_request {
   number_type type = number_type::none;
   bool upper = false;      // F, E, G: INF, NAN and E
   char plus = '\0';        // the sign of a value that is not negative: '+', ' ' or none
@@ -70,7 +70,7 @@ constexpr const char* refusal_reason(number_refusal refusal) noexcept {
 
 // Not constexpr on purpose, as for the record: reached while a format string is checked at
 // compile time, each stops the compiler at its call, which holds the reason.
-inline void rounded_number_takes_only_the_float_format_spec(const char*) noexcept {}
+inline void rounded_number_takes_only_the_float_format_options(const char*) noexcept {}
 inline void rounded_number_has_no_hexadecimal_type_a_or_A(const char*) noexcept {}
 inline void rounded_number_has_no_equals_alignment(const char*) noexcept {}
 inline void rounded_number_takes_L_or_a_grouping_separator_not_both(const char*) noexcept {}
@@ -96,7 +96,7 @@ constexpr void refuse_rounded_at_compile_time(number_refusal refusal) noexcept {
     case number_refusal::other:
       break;
   }
-  rounded_number_takes_only_the_float_format_spec("fixfmt::rounded_number takes fill, alignment, sign, z, #, 0, width, a grouping, a precision, L and a type of f, F, e, E, g, G or %");
+  rounded_number_takes_only_the_float_format_options("fixfmt::rounded_number takes fill, alignment, sign, z, #, 0, width, a grouping, a precision, L and a type of f, F, e, E, g, G or %");
   // clang-format on
 }
 
@@ -130,7 +130,7 @@ template <class CharT>
 struct number_options {
   number_refusal refusal = number_refusal::other;
   field_placement<CharT> placement;
-  number_spec spec;
+  number_request request;
   bool locale = false;
   nested_argument<CharT> width;
   nested_argument<CharT> precision;
@@ -184,27 +184,27 @@ constexpr bool read_count(const CharT*& p, const CharT* end, long long& value,
 
 // The type at `p`, if one of the types.
 template <class CharT>
-constexpr bool read_type(CharT c, number_spec& spec) noexcept {
+constexpr bool read_type(CharT c, number_request& request) noexcept {
   switch (c) {
     case 'f':
     case 'F':
-      spec.type = number_type::fixed;
+      request.type = number_type::fixed;
       break;
     case 'e':
     case 'E':
-      spec.type = number_type::scientific;
+      request.type = number_type::scientific;
       break;
     case 'g':
     case 'G':
-      spec.type = number_type::general;
+      request.type = number_type::general;
       break;
     case '%':
-      spec.type = number_type::percent;
+      request.type = number_type::percent;
       break;
     default:
       return false;
   }
-  spec.upper = c == 'F' || c == 'E' || c == 'G';
+  request.upper = c == 'F' || c == 'E' || c == 'G';
   return true;
 }
 
@@ -218,14 +218,14 @@ constexpr void clear_number_options(number_options<CharT>& options) noexcept {
   options.placement.fill_size = 1;
   options.placement.align = alignment::none;
   options.placement.zero = false;
-  options.spec.type = number_type::none;
-  options.spec.upper = false;
-  options.spec.plus = '\0';
-  options.spec.zero_sign = false;
-  options.spec.alternate = false;
-  options.spec.separator = '\0';
-  options.spec.precision = -1;
-  options.spec.shortest = shortest_choice::fmt;
+  options.request.type = number_type::none;
+  options.request.upper = false;
+  options.request.plus = '\0';
+  options.request.zero_sign = false;
+  options.request.alternate = false;
+  options.request.separator = '\0';
+  options.request.precision = -1;
+  options.request.shortest = shortest_choice::fmt;
   options.locale = false;
   options.width.kind = width_argument::none;
   options.precision.kind = width_argument::none;
@@ -246,10 +246,10 @@ constexpr bool parse_precision_and_type(const CharT* p, const CharT* end,
     precision = precision * 10 + (*p - '0');
     ++p;
   }
-  if (end - p < 2 || p[1] != '}' || !read_type(*p, options.spec)) {
+  if (end - p < 2 || p[1] != '}' || !read_type(*p, options.request)) {
     return false;
   }
-  options.spec.precision = precision;
+  options.request.precision = precision;
   options.refusal = number_refusal::none;
   options.end = p + 1;
   return true;
@@ -282,17 +282,17 @@ constexpr void parse_number_options(const CharT* begin, const CharT* end,
       ++p;
     }
   }
-  number_spec& spec = options.spec;
+  number_request& request = options.request;
   if (p != end && (*p == '+' || *p == '-' || *p == ' ')) {
-    spec.plus = *p == '-' ? '\0' : static_cast<char>(*p);
+    request.plus = *p == '-' ? '\0' : static_cast<char>(*p);
     ++p;
   }
   if (p != end && *p == 'z') {
-    spec.zero_sign = true;
+    request.zero_sign = true;
     ++p;
   }
   if (p != end && *p == '#') {
-    spec.alternate = true;
+    request.alternate = true;
     ++p;
   }
   if (p != end && *p == '0') {
@@ -303,7 +303,7 @@ constexpr void parse_number_options(const CharT* begin, const CharT* end,
     return;
   }
   if (p != end && (*p == ',' || *p == '_')) {
-    spec.separator = static_cast<char>(*p);
+    request.separator = static_cast<char>(*p);
     ++p;
   }
   if (p != end && *p == '.') {
@@ -312,13 +312,13 @@ constexpr void parse_number_options(const CharT* begin, const CharT* end,
     if (!read_count(p, end, precision, options.precision, true) || precision > max_precision) {
       return;
     }
-    spec.precision = static_cast<int>(precision);
+    request.precision = static_cast<int>(precision);
   }
   if (p != end && *p == 'L') {
     options.locale = true;
     ++p;
   }
-  if (p != end && read_type(*p, spec)) {
+  if (p != end && read_type(*p, request)) {
     ++p;
   } else if (p != end && (*p == 'a' || *p == 'A')) {
     options.refusal = number_refusal::hexadecimal;
@@ -328,8 +328,9 @@ constexpr void parse_number_options(const CharT* begin, const CharT* end,
   if (p == end ? p != begin : *p != '}') {
     return;
   }
-  options.refusal = options.locale && spec.separator != '\0' ? number_refusal::locale_and_separator
-                                                             : number_refusal::none;
+  options.refusal = options.locale && request.separator != '\0'
+                        ? number_refusal::locale_and_separator
+                        : number_refusal::none;
   options.end = p;
 }
 

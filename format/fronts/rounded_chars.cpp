@@ -1,4 +1,4 @@
-// A rounded_number written by the float format spec, for the formatters: its digits from the
+// A rounded_number written by the float format options, for the formatters: its digits from the
 // engine (at a count of decimals, or of significant digits, or its shortest decimal), its field
 // from the one layout.
 #include <format/fixed_field>
@@ -583,17 +583,17 @@ std::string_view without_trailing_zeros(std::string_view digits) noexcept {
 template <class Sink, class CharT, class Placement>
 class rounded_writer {
  public:
-  rounded_writer(Sink& sink, const number_spec& spec, field_style<CharT>& style,
+  rounded_writer(Sink& sink, const number_request& request, field_style<CharT>& style,
                  Placement placement) noexcept
-      : sink_(sink), spec_(spec), style_(style), placement_(placement) {}
+      : sink_(sink), request_(request), style_(style), placement_(placement) {}
 
   void write(const rounded_number& number) {
     if (!is_finite_number(number)) {
       write_non_finite_value(number);
       return;
     }
-    const int precision = spec_.precision;
-    switch (spec_.type) {
+    const int precision = request_.precision;
+    switch (request_.type) {
       case number_type::fixed:
         write_fixed(number, precision < 0 ? 6 : precision);
         return;
@@ -601,7 +601,11 @@ class rounded_writer {
         write_scientific(number, (precision < 0 ? 6 : precision) + 1);
         return;
       case number_type::general:
-        write_general(number, precision < 0 ? 6 : precision == 0 ? 1 : precision, spec_.alternate);
+        write_general(number,
+                      precision < 0    ? 6
+                      : precision == 0 ? 1
+                                       : precision,
+                      request_.alternate);
         return;
       case number_type::percent:
         write_percent(number, precision < 0 ? 6 : precision);
@@ -614,7 +618,7 @@ class rounded_writer {
     } else {
       // As g, but std::format drops the trailing zeros even under '#' (which keeps the point).
       write_general(number, precision == 0 ? 1 : precision,
-                    spec_.alternate && spec_.shortest == shortest_choice::fmt);
+                    request_.alternate && request_.shortest == shortest_choice::fmt);
     }
   }
 
@@ -623,9 +627,9 @@ class rounded_writer {
     const long double value = wide_value(number);
     const bool infinite = kind_of(value) == value_kind::infinite;
     const bool negative = is_negative(value);
-    const std::string_view text =
-        spec_.upper ? portable_upper_text(infinite, negative) : portable_text(infinite, negative);
-    if (spec_.type == number_type::percent) {
+    const std::string_view text = request_.upper ? portable_upper_text(infinite, negative)
+                                                 : portable_text(infinite, negative);
+    if (request_.type == number_type::percent) {
       style_.set_suffix("%");
     }
     style_.drop_minus = false;
@@ -633,8 +637,8 @@ class rounded_writer {
   }
 
   void write_fixed(const rounded_number& number, int decimals) {
-    style_.showpoint = spec_.alternate;
-    style_.drop_minus = spec_.zero_sign && rounds_to_zero(number, decimals);
+    style_.showpoint = request_.alternate;
+    style_.drop_minus = request_.zero_sign && rounds_to_zero(number, decimals);
     with_digits_at(number, decimals,
                    styled_number<Sink, CharT, Placement>{sink_, style_, 0, placement_});
   }
@@ -643,8 +647,8 @@ class rounded_writer {
   // Below 1, its leading zeros (from a first pass over the few digits that say how many) go.
   void write_percent(const rounded_number& number, int decimals) {
     style_.set_suffix("%");
-    style_.showpoint = spec_.alternate;
-    style_.drop_minus = spec_.zero_sign && rounds_to_zero(number, decimals + 2);
+    style_.showpoint = request_.alternate;
+    style_.drop_minus = request_.zero_sign && rounds_to_zero(number, decimals + 2);
     int integer_size = 0;
     leading_digits_sink first;
     with_digits_at(number, decimals + 2, [&first, &integer_size](auto& digits) {
@@ -670,10 +674,10 @@ class rounded_writer {
     if (strip) {
       rest = without_trailing_zeros(rest);
     }
-    const exponent_text exponent(digits.exponent, spec_.upper);
+    const exponent_text exponent(digits.exponent, request_.upper);
     style_.set_suffix(exponent.view());
     spelled_number text{digits.negative, std::string_view(digits.digits, 1),
-                        !rest.empty() || spec_.alternate, rest, true};
+                        !rest.empty() || request_.alternate, rest, true};
     write_field(sink_, text, style_, 0, placement_);
   }
 
@@ -708,7 +712,8 @@ class rounded_writer {
     if (rest.empty() && one_decimal) {
       rest = "0";
     }
-    spelled_number number{digits.negative, integer, !rest.empty() || spec_.alternate, rest, true};
+    spelled_number number{digits.negative, integer, !rest.empty() || request_.alternate, rest,
+                          true};
     write_field(sink_, number, style_, 0, placement_);
   }
 
@@ -747,7 +752,7 @@ class rounded_writer {
         put_decimals(probe, digits, char());
       }
     });
-    style_.drop_minus = spec_.zero_sign && is_zero_value(number);
+    style_.drop_minus = request_.zero_sign && is_zero_value(number);
     const bool negative = number.kind == rounded_kind::integer ? number.integer.negative
                                                                : is_negative(wide_value(number));
     const long long first = probe.first() < 0 ? integer_size - 1 : probe.first();
@@ -773,7 +778,7 @@ class rounded_writer {
       return;
     }
     const long long places = general && !keep_zeros ? last : count - 1;
-    const exponent_text exponent_mark(static_cast<int>(rounded_exponent), spec_.upper);
+    const exponent_text exponent_mark(static_cast<int>(rounded_exponent), request_.upper);
     style_.set_suffix(exponent_mark.view());
     with_digits_at(number, decimals, [this, first, places, raised](auto& digits) {
       shifted_number<std::remove_reference_t<decltype(digits)>> moved{digits, first, 1, places,
@@ -796,8 +801,8 @@ class rounded_writer {
     }
     const int magnitude = exponent < 0 ? -exponent : exponent;
     const int exponent_size = magnitude >= 100 ? 3 : 2;
-    const bool upper = spec_.upper;
-    style_.showpoint = spec_.alternate;
+    const bool upper = request_.upper;
+    style_.showpoint = request_.alternate;
     style_.drop_minus = false;  // no zero here
     with_digits_at(number, count - 1 - exponent, [this, count, exponent_size, upper](auto& digits) {
       scientific_number<std::remove_reference_t<decltype(digits)>> scientific{digits, count,
@@ -817,7 +822,7 @@ class rounded_writer {
     }
     decimal_digits digits;
     significant_of(number, count, digits);
-    style_.drop_minus = spec_.zero_sign && is_zero_value(number);
+    style_.drop_minus = request_.zero_sign && is_zero_value(number);
     put_scientific(digits, count, false);
   }
 
@@ -830,12 +835,12 @@ class rounded_writer {
     }
     decimal_digits digits;
     significant_of(number, count, digits);
-    style_.drop_minus = spec_.zero_sign && is_zero_value(number);
+    style_.drop_minus = request_.zero_sign && is_zero_value(number);
     const bool strip = !keep_zeros;
     if (digits.exponent >= -4 && digits.exponent < count) {
       // {fmt} writes a zero after the point that '#' keeps where no decimal follows it.
       put_positional(digits, count, strip,
-                     spec_.alternate && spec_.shortest == shortest_choice::fmt);
+                     request_.alternate && request_.shortest == shortest_choice::fmt);
     } else {
       put_scientific(digits, count, strip);
     }
@@ -847,7 +852,7 @@ class rounded_writer {
     decimal_digits digits;
     digits.negative = number.kind == rounded_kind::integer ? number.integer.negative
                                                            : is_negative(wide_value(number));
-    style_.drop_minus = spec_.zero_sign && is_zero_value(number);
+    style_.drop_minus = request_.zero_sign && is_zero_value(number);
     const digits_from format =
         number.source != digits_from::exact ? number.source : format_of(number);
     if (is_zero_value(number) || !shortest_of(number, format, digits)) {
@@ -872,7 +877,7 @@ class rounded_writer {
     const int exponent = digits.exponent;
     bool scientific = false;
     if (number.kind != rounded_kind::integer) {
-      if (spec_.shortest == shortest_choice::fmt) {
+      if (request_.shortest == shortest_choice::fmt) {
         scientific = exponent < -4 || exponent >= 16;
       } else {
         // The shorter of the two, fixed on a tie.
@@ -891,17 +896,18 @@ class rounded_writer {
     }
     // std::format writes a whole number in fixed notation with the value's own digits, past the
     // shortest ones too (a float's 2584609280, not 2584609300): the value at no decimals.
-    if (spec_.shortest == shortest_choice::std_format && exponent >= count - 1 &&
+    if (request_.shortest == shortest_choice::std_format && exponent >= count - 1 &&
         number.kind != rounded_kind::integer && number.source == digits_from::exact) {
       write_fixed(number, 0);
       return;
     }
     // {fmt} writes a point and a zero for '#' where no decimal follows; std::format the point.
-    put_positional(digits, count, false, spec_.alternate && spec_.shortest == shortest_choice::fmt);
+    put_positional(digits, count, false,
+                   request_.alternate && request_.shortest == shortest_choice::fmt);
   }
 
   Sink& sink_;
-  const number_spec& spec_;
+  const number_request& request_;
   field_style<CharT>& style_;
   Placement placement_;
 };
@@ -910,12 +916,13 @@ class rounded_writer {
 // grouping or locale. A style of its own for each path, as the record's plain field has, so that
 // the short paths' stays known in registers; false, having written nothing, for any other.
 template <class CharT>
-FIXFMT_NOINLINE void write_plain_fixed_long(const rounded_number& number, const number_spec& spec,
-                                            int decimals, void* buffer,
+FIXFMT_NOINLINE void write_plain_fixed_long(const rounded_number& number,
+                                            const number_request& request, int decimals,
+                                            void* buffer,
                                             const basic_buffer_functions<CharT>& functions) {
   field_style<CharT> style;
-  style.plus = spec.plus;
-  style.showpoint = spec.alternate;
+  style.plus = request.plus;
+  style.showpoint = request.alternate;
   basic_buffer_sink<CharT> sink(buffer, functions);
   use_long_digits(
       number.narrow, decimals, number.rule, number.source,
@@ -923,22 +930,22 @@ FIXFMT_NOINLINE void write_plain_fixed_long(const rounded_number& number, const 
 }
 
 template <class CharT>
-bool write_plain_fixed(const rounded_number& number, const number_spec& spec, void* buffer,
+bool write_plain_fixed(const rounded_number& number, const number_request& request, void* buffer,
                        const basic_buffer_functions<CharT>& functions) {
-  if (spec.type != number_type::fixed || spec.zero_sign || spec.separator != '\0' ||
+  if (request.type != number_type::fixed || request.zero_sign || request.separator != '\0' ||
       (number.kind != rounded_kind::double_number && number.kind != rounded_kind::float_number) ||
       kind_of(number.narrow) != value_kind::finite) {
     return false;
   }
-  const int decimals = spec.precision < 0 ? 6 : spec.precision;
+  const int decimals = request.precision < 0 ? 6 : request.precision;
   field_style<CharT> style;
-  style.plus = spec.plus;
-  style.showpoint = spec.alternate;
+  style.plus = request.plus;
+  style.showpoint = request.alternate;
   basic_buffer_sink<CharT> sink(buffer, functions);
   using use = styled_number<basic_buffer_sink<CharT>, CharT, no_placement>;
   if (!use_short_digits(number.narrow, decimals, number.rule, number.source,
                         use{sink, style, 0, no_placement()})) {
-    write_plain_fixed_long(number, spec, decimals, buffer, functions);
+    write_plain_fixed_long(number, request, decimals, buffer, functions);
   }
   return true;
 }
@@ -946,25 +953,25 @@ bool write_plain_fixed(const rounded_number& number, const number_spec& spec, vo
 // The same for scientific notation: a float or a double whose exponent exponent_of_double
 // settles, standing as it is; false, having written nothing, for any other.
 template <class CharT>
-bool write_plain_scientific(const rounded_number& number, const number_spec& spec, void* buffer,
-                            const basic_buffer_functions<CharT>& functions) {
-  if (spec.type != number_type::scientific || spec.zero_sign || spec.separator != '\0' ||
+bool write_plain_scientific(const rounded_number& number, const number_request& request,
+                            void* buffer, const basic_buffer_functions<CharT>& functions) {
+  if (request.type != number_type::scientific || request.zero_sign || request.separator != '\0' ||
       (number.kind != rounded_kind::double_number && number.kind != rounded_kind::float_number) ||
       number.source != digits_from::exact || kind_of(number.narrow) != value_kind::finite ||
       is_zero_double(number.narrow)) {
     return false;
   }
-  const int count = (spec.precision < 0 ? 6 : spec.precision) + 1;
+  const int count = (request.precision < 0 ? 6 : request.precision) + 1;
   const int exponent = exponent_of_double(number.narrow);
   if (exponent == no_exponent || count - 1 - exponent < 0 || exponent == 99 || exponent == -100) {
     return false;
   }
   field_style<CharT> style;
-  style.plus = spec.plus;
-  style.showpoint = spec.alternate;
+  style.plus = request.plus;
+  style.showpoint = request.alternate;
   basic_buffer_sink<CharT> sink(buffer, functions);
   const int exponent_size = (exponent < 0 ? -exponent : exponent) >= 100 ? 3 : 2;
-  const bool upper = spec.upper;
+  const bool upper = request.upper;
   with_rounded_digits(number.narrow, count - 1 - exponent, number.rule, digits_from::exact,
                       [&sink, &style, count, exponent_size, upper](auto& digits) {
                         scientific_number<std::remove_reference_t<decltype(digits)>> scientific{
@@ -975,17 +982,17 @@ bool write_plain_scientific(const rounded_number& number, const number_spec& spe
 }
 
 template <class CharT, class Placement>
-void write_rounded(const rounded_number& number, const number_spec& spec, Placement placement,
+void write_rounded(const rounded_number& number, const number_request& request, Placement placement,
                    const std::locale* locale, void* buffer,
                    const basic_buffer_functions<CharT>& functions) {
   basic_buffer_sink<CharT> sink(buffer, functions);
   field_style<CharT> style;
-  style.plus = spec.plus;
-  if (spec.separator != '\0') {
-    const digit_grouping<CharT> marks(static_cast<CharT>(spec.separator), 3);
+  style.plus = request.plus;
+  if (request.separator != '\0') {
+    const digit_grouping<CharT> marks(static_cast<CharT>(request.separator), 3);
     style.grouping = &marks;
     style.group_zeros = true;
-    rounded_writer<basic_buffer_sink<CharT>, CharT, Placement>(sink, spec, style, placement)
+    rounded_writer<basic_buffer_sink<CharT>, CharT, Placement>(sink, request, style, placement)
         .write(number);
     return;
   }
@@ -995,39 +1002,39 @@ void write_rounded(const rounded_number& number, const number_spec& spec, Placem
     if (facts.groups) {
       const digit_grouping<CharT> grouping(*locale);
       style.grouping = &grouping;
-      rounded_writer<basic_buffer_sink<CharT>, CharT, Placement>(sink, spec, style, placement)
+      rounded_writer<basic_buffer_sink<CharT>, CharT, Placement>(sink, request, style, placement)
           .write(number);
       return;
     }
   }
-  rounded_writer<basic_buffer_sink<CharT>, CharT, Placement>(sink, spec, style, placement)
+  rounded_writer<basic_buffer_sink<CharT>, CharT, Placement>(sink, request, style, placement)
       .write(number);
 }
 
 template <class CharT>
-void placed_rounded(const rounded_number& number, const number_spec& spec,
+void placed_rounded(const rounded_number& number, const number_request& request,
                     const field_placement<CharT>* placement, const std::locale* locale,
                     void* buffer, const basic_buffer_functions<CharT>& functions) {
   if (placement != nullptr) {
-    write_rounded(number, spec, placement, locale, buffer, functions);
-  } else if (locale != nullptr || (!write_plain_fixed(number, spec, buffer, functions) &&
-                                   !write_plain_scientific(number, spec, buffer, functions))) {
-    write_rounded(number, spec, no_placement(), locale, buffer, functions);
+    write_rounded(number, request, placement, locale, buffer, functions);
+  } else if (locale != nullptr || (!write_plain_fixed(number, request, buffer, functions) &&
+                                   !write_plain_scientific(number, request, buffer, functions))) {
+    write_rounded(number, request, no_placement(), locale, buffer, functions);
   }
 }
 
 }  // namespace
 
-void rounded_to_buffer(const rounded_number& number, const number_spec& spec,
+void rounded_to_buffer(const rounded_number& number, const number_request& request,
                        const field_placement<char>* placement, const std::locale* locale,
                        void* buffer, const basic_buffer_functions<char>& functions) {
-  placed_rounded(number, spec, placement, locale, buffer, functions);
+  placed_rounded(number, request, placement, locale, buffer, functions);
 }
 
-void rounded_to_buffer(const rounded_number& number, const number_spec& spec,
+void rounded_to_buffer(const rounded_number& number, const number_request& request,
                        const field_placement<wchar_t>* placement, const std::locale* locale,
                        void* buffer, const basic_buffer_functions<wchar_t>& functions) {
-  placed_rounded(number, spec, placement, locale, buffer, functions);
+  placed_rounded(number, request, placement, locale, buffer, functions);
 }
 
 }  // namespace detail

@@ -99,7 +99,7 @@ struct std::formatter<fixfmt::fixed_field, CharT> {
   fixfmt::detail::format_options<CharT> options_;
 };
 
-// The std::format formatter of a rounded_number, with the whole float format spec, as for {fmt}
+// The std::format formatter of a rounded_number, with the whole float format options, as for {fmt}
 // (see <format/fmt>), but where the two libraries differ, as std::format writes a double: with
 // neither a precision nor a type, a float or a double writes its shortest decimal in whichever
 // notation is shorter (fixed on a tie), and '#' there adds only the point.
@@ -110,7 +110,7 @@ struct std::formatter<fixfmt::rounded_number, CharT> {
     const CharT* const begin = std::to_address(ctx.begin());
     fixfmt::detail::clear_number_options(options_);
     if (fixfmt::detail::parse_precision_and_type(begin, std::to_address(ctx.end()), options_)) {
-      options_.spec.shortest = fixfmt::detail::shortest_choice::std_format;
+      options_.request.shortest = fixfmt::detail::shortest_choice::std_format;
       return ctx.begin() + (options_.end - begin);
     }
     fixfmt::detail::parse_number_options(begin, std::to_address(ctx.end()), options_);
@@ -125,7 +125,7 @@ struct std::formatter<fixfmt::rounded_number, CharT> {
     }
     take_argument(ctx, options_.width);
     take_argument(ctx, options_.precision);
-    options_.spec.shortest = fixfmt::detail::shortest_choice::std_format;
+    options_.request.shortest = fixfmt::detail::shortest_choice::std_format;
     return ctx.begin() + (options_.end - begin);
   }
 
@@ -137,24 +137,24 @@ struct std::formatter<fixfmt::rounded_number, CharT> {
     // back just after parsing stored them, which stalls.
     if (options_.width.kind == width_argument::none &&
         options_.precision.kind == width_argument::none) {
-      return write(number, ctx, options_.spec, options_.placement);
+      return write(number, ctx, options_.request, options_.placement);
     }
     fixfmt::detail::field_placement<CharT> placement = options_.placement;
-    fixfmt::detail::number_spec spec = options_.spec;
+    fixfmt::detail::number_request request = options_.request;
     if (options_.width.kind != width_argument::none) {
       placement.width = nested_value(ctx, options_.width, true);
     }
     if (options_.precision.kind != width_argument::none) {
-      spec.precision = static_cast<int>(nested_value(ctx, options_.precision, false));
+      request.precision = static_cast<int>(nested_value(ctx, options_.precision, false));
     }
-    return write(number, ctx, spec, placement);
+    return write(number, ctx, request, placement);
   }
 
  private:
   template <class FormatContext>
   typename FormatContext::iterator write(
       const fixfmt::rounded_number& number, FormatContext& ctx,
-      const fixfmt::detail::number_spec& spec,
+      const fixfmt::detail::number_request& request,
       const fixfmt::detail::field_placement<CharT>& placement) const {
     using iterator = typename FormatContext::iterator;
     const auto* const placed = placement.width > 0 ? &placement : nullptr;
@@ -162,11 +162,11 @@ struct std::formatter<fixfmt::rounded_number, CharT> {
     if (options_.locale) {
       const std::locale locale = ctx.locale();
       fixfmt::detail::rounded_to_buffer(
-          number, spec, placed, &locale, &out,
+          number, request, placed, &locale, &out,
           fixfmt::detail::iterator_output<CharT, iterator>::functions);
     } else {
       fixfmt::detail::rounded_to_buffer(
-          number, spec, placed, nullptr, &out,
+          number, request, placed, nullptr, &out,
           fixfmt::detail::iterator_output<CharT, iterator>::functions);
     }
     return out;
