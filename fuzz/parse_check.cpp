@@ -19,11 +19,8 @@
 
 namespace {
 
-#if defined(__SIZEOF_INT128__)
-using widest_unsigned = fixfmt::detail::unsigned_128;
-#else
-using widest_unsigned = unsigned long long;
-#endif
+using fixfmt_test::decimal_of;
+using fixfmt_test::widest_unsigned;
 
 // What the reference finds: where the number ends (0: no number), and its units as an integer's
 // decimal text, or "" where they pass every type's range.
@@ -104,21 +101,6 @@ expected_parse reference(const std::string& text, int scale, fixfmt::rounding ru
   const std::string rounded =
       without_leading_zeros(fixfmt_test::round_exact(plain, 0, rule, negative));
   return {end, negative && rounded != "0" ? "-" + rounded : rounded};
-}
-
-template <class Int>
-std::string decimal_of(Int value) {
-  const bool negative = Int(-1) < Int(0) && value < Int(0);
-  widest_unsigned magnitude = static_cast<widest_unsigned>(value);
-  if (negative) {
-    magnitude = widest_unsigned{0} - magnitude;
-  }
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
-    magnitude /= 10;
-  } while (magnitude != 0);
-  return negative ? "-" + digits : digits;
 }
 
 // Whether the integer written `units` lies in [least, greatest], all three without leading zeros.

@@ -30,6 +30,30 @@ void add_one_to_digits(std::string& digits);
 // "digits.digits" (or "digits" for a whole number), for round_exact.
 std::string plain_from_scientific(const std::string& scientific);
 
+// The widest unsigned integer type the compiler has: what any integer's magnitude fits in.
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef unsigned __int128 widest_unsigned;
+#else
+using widest_unsigned = unsigned long long;
+#endif
+
+// An integer's decimal text ("-123"), by repeated division of its magnitude: no formatting or
+// parsing on the way.
+template <class Int>
+std::string decimal_of(Int value) {
+  const bool negative = Int(-1) < Int(0) && value < Int(0);
+  widest_unsigned magnitude = static_cast<widest_unsigned>(value);  // modulo 2^N
+  if (negative) {
+    magnitude = widest_unsigned{0} - magnitude;
+  }
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
+    magnitude /= 10;
+  } while (magnitude != 0);
+  return negative ? "-" + digits : digits;
+}
+
 inline std::string round_half_up(const std::string& exact, int decimals) {
   return round_exact(exact, decimals, fixfmt::rounding::half_up, false);
 }

@@ -16,6 +16,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "exact_reference.h"
+
 namespace {
 
 #if defined(__SIZEOF_INT128__)
@@ -94,23 +96,12 @@ std::string decimal_text(Integer value) {
 }
 
 #if defined(__SIZEOF_INT128__)
-// A 128-bit integer's magnitude by repeated division by ten, then its sign.
-std::string decimal_of_magnitude(uint_128 magnitude, bool negative) {
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
-    magnitude /= 10;
-  } while (magnitude != 0);
-  return negative ? "-" + digits : digits;
-}
-
+// std::to_chars has no overload for them: the reference's repeated division.
 std::string decimal_text(uint_128 value) {
-  return decimal_of_magnitude(value, false);
+  return fixfmt_test::decimal_of(value);
 }
 std::string decimal_text(int_128 value) {
-  const bool negative = value < 0;
-  const auto bits = static_cast<uint_128>(value);
-  return decimal_of_magnitude(negative ? uint_128{0} - bits : bits, negative);
+  return fixfmt_test::decimal_of(value);
 }
 #endif
 

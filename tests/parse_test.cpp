@@ -19,15 +19,17 @@
 #include <utility>
 #include <vector>
 
+#include "exact_reference.h"
+
 namespace {
+
+using fixfmt_test::decimal_of;
 
 #if defined(__SIZEOF_INT128__)
 __extension__ typedef __int128 int_128;
 __extension__ typedef unsigned __int128 uint_128;
-using widest_unsigned = uint_128;
 using widest_signed = int_128;
 #else
-using widest_unsigned = unsigned long long;
 using widest_signed = long long;
 #endif
 
@@ -48,22 +50,6 @@ using every_type =
 
 template <class Int>
 constexpr bool is_signed_type = Int(-1) < Int(0);
-
-// An integer's decimal text, by repeated division of its magnitude: no parsing on the way.
-template <class Int>
-std::string decimal_of(Int value) {
-  const bool negative = is_signed_type<Int> && value < Int(0);
-  widest_unsigned magnitude = static_cast<widest_unsigned>(value);  // modulo 2^N
-  if (negative) {
-    magnitude = widest_unsigned{0} - magnitude;
-  }
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
-    magnitude /= 10;
-  } while (magnitude != 0);
-  return negative ? "-" + digits : digits;
-}
 
 template <class Int>
 Int greatest() {

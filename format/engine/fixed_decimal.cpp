@@ -60,27 +60,25 @@ bool fits_room(const decimal_digits& number, int integer_capacity) noexcept {
 }
 
 fixed_decimal::fixed_decimal(const binary_parts& parts, int decimals, rounding rule,
-                             fixed_decimal_room room) noexcept
+                             const fixed_decimal_room& room, in_room) noexcept
     : parts_(parts),
       decimals_(decimals),
       rule_(rule),
       limbs_(room.limbs),
       integer_(room.integer),
       integer_capacity_(room.integer_capacity),
-      integer_begin_(room.integer_capacity) {
+      integer_begin_(room.integer_capacity) {}
+
+fixed_decimal::fixed_decimal(const binary_parts& parts, int decimals, rounding rule,
+                             fixed_decimal_room room) noexcept
+    : fixed_decimal(parts, decimals, rule, room, in_room{}) {
   FIXFMT_ASSERT(fits_room(parts, room.limb_count, room.integer_capacity));
   round_binary();
 }
 
 fixed_decimal::fixed_decimal(const decimal_digits& number, int decimals, rounding rule,
                              fixed_decimal_room room) noexcept
-    : parts_(),
-      decimals_(decimals),
-      rule_(rule),
-      limbs_(room.limbs),
-      integer_(room.integer),
-      integer_capacity_(room.integer_capacity),
-      integer_begin_(room.integer_capacity) {
+    : fixed_decimal(binary_parts(), decimals, rule, room, in_room{}) {
   FIXFMT_ASSERT(fits_room(number, room.integer_capacity));
   parts_.negative = number.negative;
   decimal_digits rounded = number;

@@ -82,6 +82,11 @@ class fixed_decimal {
   // decimal.
   enum class plan { generated, cached, carried, decimal };
 
+  // The members that both public constructors set from their arguments and the room.
+  struct in_room {};
+  fixed_decimal(const binary_parts& parts, int decimals, rounding rule,
+                const fixed_decimal_room& room, in_room) noexcept;
+
   void round_binary() noexcept;
   void round_decimal(decimal_digits& number) noexcept;
   void put_fraction(char* out, int first, int count) const noexcept;
