@@ -1,5 +1,5 @@
-// A whole number of one word times a power of two (every double of 2^64 or more, and an x87
-// long double's up to 2^1024), or an integer of two words: its digits in blocks of nineteen,
+// A whole number of one word times a power of two below 2^1024 (every double of 2^64 or more, and
+// an x87 long double's below 2^1088), or an integer of two words: its digits in blocks of nineteen,
 // worked out from a table of the powers 2^(8k) in such blocks, one product with a word a block,
 // or by division, without the exact engine's state.
 #ifndef FIXFMT_FORMAT_ENGINE_WHOLE_DECIMAL_H
@@ -17,13 +17,13 @@
 namespace fixfmt {
 namespace detail {
 
-// The most blocks of nineteen digits that such a number has: 2^1024 has 309 digits, and the sum
-// of two products that makes it has room for a carry.
+// The most blocks of nineteen digits that such a number has: it lies below 2^1088 (328 digits, 18
+// blocks), and the sum of two products that makes it has room for a carry.
 constexpr int whole_number_blocks = 17 + 2;
 
 // Writes the decimal blocks of significand * 2^scale (scale 0 or more) into `blocks`, the lowest
 // first, and returns their count, with no zero block on top; 0, writing nothing, for a scale of
-// 2^1024 or more, which the table does not reach.
+// 1024 or more, which the table does not reach.
 FIXFMT_API int whole_number_to_blocks(std::uint64_t significand, int scale,
                                       std::uint64_t (&blocks)[whole_number_blocks]) noexcept;
 
