@@ -201,6 +201,17 @@ class one_block_decimal {
     put_digits_merged(out, decimals_, block_);
   }
 
+  // Takes digits rounded elsewhere (an exact decimal source's): the integer part and the block of
+  // `decimals` places (at most one block), which may be 10^decimals after a round up and then
+  // carries into the integer part (the caller leaves it room for that).
+  FIXFMT_INLINE void assign(bool negative, std::uint64_t integer, std::uint64_t block,
+                            int decimals) noexcept {
+    negative_ = negative;
+    decimals_ = decimals;
+    integer_ = integer;
+    set_block(block);
+  }
+
  private:
   void set_block(std::uint64_t block) noexcept;
 

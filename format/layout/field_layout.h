@@ -6,6 +6,7 @@
 #include "../detail/inline.h"
 #include "../engine/fixed_decimal.h"
 #include "../engine/fraction_decimal.h"
+#include "../engine/source_decimal.h"
 #include "../engine/tiny_decimal.h"
 #include "../engine/whole_decimal.h"
 #include "../engine/word_decimal.h"
@@ -270,6 +271,61 @@ FIXFMT_INLINE void put_decimals(Sink& sink, const word_decimal& number, CharT) {
                     [&number, block](char* out) { number.put_block(out, block); });
   }
   sink.put_repeated(CharT('0'), number.trailing_zeros());
+}
+
+// An exact decimal source's digits, run by run as source_decimal gives them: straight from its
+// text, zeros as runs, the raised digit alone; where the integer digits are grouped, one by one,
+// each followed by its separator where one stands.
+template <class Sink, class CharT>
+struct source_runs {
+  Sink& sink;
+  void text(const char* digits, std::size_t size) {
+    sink.put_ascii(std::string_view(digits, size));
+  }
+  void zeros(long long count) { sink.put_repeated(CharT('0'), count); }
+  void digit(char c) { sink.put(CharT(c)); }
+};
+
+template <class Sink, class CharT>
+struct grouped_source_runs {
+  Sink& sink;
+  const digit_grouping<CharT>& grouping;
+  long long left;  // the integer digits still to come
+
+  void digit(char c) {
+    sink.put(CharT(c));
+    --left;
+    if (left > 0 && grouping.separator_at(left)) {
+      sink.put(grouping.separator);
+    }
+  }
+  void text(const char* digits, std::size_t size) {
+    for (std::size_t i = 0; i < size && !sink.failed(); ++i) {
+      digit(digits[i]);
+    }
+  }
+  void zeros(long long count) {
+    for (; count > 0 && !sink.failed(); --count) {
+      digit('0');
+    }
+  }
+};
+
+template <class Sink, class CharT>
+void put_integer(Sink& sink, const source_decimal& number, const field_style<CharT>& style) {
+  if (style.grouping == nullptr) {
+    source_runs<Sink, CharT> runs{sink};
+    number.for_each_integer_run(runs);
+    return;
+  }
+  grouped_source_runs<Sink, CharT> runs{sink, *style.grouping, number.integer_size()};
+  number.for_each_integer_run(runs);
+}
+
+template <class Sink, class CharT>
+void put_decimals(Sink& sink, const source_decimal& number, CharT) {
+  source_runs<Sink, CharT> runs{sink};
+  number.for_each_decimal_run(runs);
 }
 
 // A field that is already spelled out: an infinity's or NaN's word (the whole of it stands where
