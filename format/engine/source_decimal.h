@@ -288,6 +288,20 @@ inline decimal_text scaled_source_text(std::uint64_t high, std::uint64_t low, bo
   return text;
 }
 
+// value / 10^exponent (0 to 19), by a division by a constant for each exponent: a multiply and
+// a shift, where a division by a power read from a table takes the processor's slow divide.
+template <int exponent = 0>
+FIXFMT_INLINE std::uint64_t divide_by_power(std::uint64_t value, int power) noexcept {
+  if constexpr (exponent > word_decimals) {
+    return 0;  // not reached: the power is at most word_decimals
+  } else {
+    if (power == exponent) {
+      return value / powers_of_ten[exponent];
+    }
+    return divide_by_power<exponent + 1>(value, power);
+  }
+}
+
 // The commonest source, in a few words: units of one word at a scale of 0 to 19, rounded at 0 to
 // 19 decimals, as a one_block_decimal (the integer part and one block). False, having set
 // nothing, for any other.
@@ -298,7 +312,7 @@ FIXFMT_INLINE bool round_word_units(std::uint64_t units, bool negative, int scal
     return false;
   }
   const std::uint64_t unit = powers_of_ten[scale];
-  const std::uint64_t integer = units / unit;
+  const std::uint64_t integer = divide_by_power(units, scale);
   const std::uint64_t fraction = units - integer * unit;  // below 10^scale
   if (decimals >= scale) {
     // Every digit kept, and zeros after them: below 10^decimals, which a word holds.
@@ -308,7 +322,7 @@ FIXFMT_INLINE bool round_word_units(std::uint64_t units, bool negative, int scal
   // scale - decimals places dropped, from 1 to 19: their value against half of 10^places. With
   // scale 1 or more, the integer part lies below 2^64 / 10, which has room for the carry.
   const std::uint64_t dropped_unit = powers_of_ten[scale - decimals];
-  const std::uint64_t kept = fraction / dropped_unit;
+  const std::uint64_t kept = divide_by_power(fraction, scale - decimals);
   const std::uint64_t rest = fraction - kept * dropped_unit;
   const std::uint64_t half = dropped_unit / 2;
   const auto dropped = static_cast<dropped_part>(

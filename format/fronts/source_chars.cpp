@@ -60,6 +60,17 @@ constexpr char not_a_number[] = "fixfmt::decimal_string: the text is not one dec
 constexpr char too_long[] =
     "fixfmt: the number has more than INT_MAX digits before or after its point";
 
+// A scaled integer that the word path does not take, from the text of its units' digits. Out of
+// line, so that the word path saves no register for it.
+FIXFMT_NOINLINE std::to_chars_result long_scaled_to_chars(char* first, char* last,
+                                                          std::uint64_t high, std::uint64_t low,
+                                                          bool negative, int scale, int decimals,
+                                                          rounding rule) noexcept {
+  char buffer[units_digits_room];
+  return text_source_to_chars(first, last, scaled_source_text(high, low, negative, scale, buffer),
+                              decimals, rule);
+}
+
 std::string source_to_string(const decimal_text& text, int decimals, rounding rule) {
   const int places = places_of(text, decimals);
   if (places < 0) {
@@ -93,9 +104,7 @@ std::to_chars_result scaled_to_chars(char* first, char* last, std::uint64_t high
       return finish(sink, last);
     }
   }
-  char buffer[units_digits_room];
-  return text_source_to_chars(first, last, scaled_source_text(high, low, negative, scale, buffer),
-                              decimals, rule);
+  return long_scaled_to_chars(first, last, high, low, negative, scale, decimals, rule);
 }
 
 std::to_chars_result text_to_chars(char* first, char* last, const char* text, std::size_t size,
