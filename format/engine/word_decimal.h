@@ -200,6 +200,19 @@ class one_block_decimal {
   FIXFMT_INLINE void put_block(char* out) const noexcept {
     put_digits_merged(out, decimals_, block_);
   }
+  // The integer digits as put_integer writes them, with no branch on their count from 4 to 8
+  // (that of amounts, which changes from one to the next): the eight digits with leading zeros,
+  // and the last `count` of them moved out as two words of four that overlap.
+  FIXFMT_INLINE void put_short_integer(char* out) const noexcept {
+    if (integer_size_ < 4 || integer_size_ > 8) {
+      put_integer(out);
+      return;
+    }
+    char eight[8];
+    put_eight_digits(eight, static_cast<std::uint32_t>(integer_));
+    std::memcpy(out, eight + 8 - integer_size_, 4);
+    std::memcpy(out + integer_size_ - 4, eight + 4, 4);
+  }
 
   // Takes digits rounded elsewhere (an exact decimal source's): the integer part and the block of
   // `decimals` places (at most one block), which may be 10^decimals after a round up and then

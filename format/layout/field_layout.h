@@ -172,9 +172,18 @@ FIXFMT_INLINE void put_integer(Sink& sink, const word_decimal& number,
   put_word_integer(sink, number, style);
 }
 
+struct short_integer_writer {
+  const one_block_decimal& number;
+  FIXFMT_INLINE void operator()(char* out) const { number.put_short_integer(out); }
+};
+
 template <class Sink, class CharT>
 FIXFMT_INLINE void put_integer(Sink& sink, const one_block_decimal& number,
                                const field_style<CharT>& style) {
+  if (style.grouping == nullptr) {
+    sink.put_direct(static_cast<std::size_t>(number.integer_size()), short_integer_writer{number});
+    return;
+  }
   put_word_integer(sink, number, style);
 }
 
@@ -420,7 +429,9 @@ struct padding {
     if (style.adjust == adjustment::right) {
       sink.put_repeated(style.fill, count);
     }
-    if (sign != '\0') {
+    if constexpr (std::is_same_v<Sink, claimed_sink>) {
+      sink.put_sign(sign);
+    } else if (sign != '\0') {
       sink.put(static_cast<CharT>(sign));
     }
     if (style.adjust == adjustment::internal) {
