@@ -272,11 +272,17 @@ constexpr int units_digits_room = 40;
 // exponent -scale (an int's negation, which a long long holds for INT_MIN too).
 inline decimal_text scaled_source_text(std::uint64_t high, std::uint64_t low, bool negative,
                                        int scale, char (&buffer)[units_digits_room]) noexcept {
-  whole_decimal whole;
-  whole.assign(high, low, false, 0);
-  const int size = whole.integer_size();
+  int size = 0;
+  if (high == 0) {  // a word's digits (one for zero)
+    size = digit_count(low);
+    put_digits(buffer, size, low);
+  } else {  // two words', in blocks of nineteen
+    whole_decimal whole;
+    whole.assign(high, low, false, 0);
+    size = whole.integer_size();
+    whole.put_integer(buffer);
+  }
   FIXFMT_ASSERT(size >= 1 && size < units_digits_room);
-  whole.put_integer(buffer);
   decimal_text text{};
   text.integer_first = buffer;
   text.integer_last = buffer + size;
