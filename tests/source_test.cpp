@@ -112,40 +112,55 @@ std::string chars_of(const Source& source, int decimals, fixfmt::rounding rule) 
   return std::string(first, result.ptr);
 }
 
-// What to_string gives, or the reason's mark (where exceptions are on).
+// What to_string gives, or the reason's mark (with exceptions; without them, the empty string it
+// returns then stands for every error).
 template <class Source>
 std::string string_of(const Source& source, int decimals, fixfmt::rounding rule) {
+#if FIXFMT_HAS_EXCEPTIONS
   try {
+#endif
     return decimals < 0 ? fixfmt::to_string(source) : fixfmt::to_string(source, decimals, rule);
+#if FIXFMT_HAS_EXCEPTIONS
   } catch (const std::invalid_argument& error) {
     const std::string what = error.what();
     return what.find("not one decimal number") != std::string::npos ? "!invalid"
            : what.find("INT_MAX") != std::string::npos              ? "!too_large"
                                                                     : "unnamed reason";
   }
+#endif
 }
 
+// Through the formatters, whose error for a bad argument is "!error" (without exceptions it would
+// end the program: only the sources that they write are given to them then).
 #ifdef FIXFMT_TEST_WITH_FMT
 template <class Source>
 std::string fmt_of(const Source& source, int decimals, fixfmt::rounding rule) {
+#if FIXFMT_HAS_EXCEPTIONS
   try {
+#endif
     return decimals < 0 ? fmt::format("{}", fixfmt::rounded(source, rule))
                         : fmt::format("{:.{}f}", fixfmt::rounded(source, rule), decimals);
+#if FIXFMT_HAS_EXCEPTIONS
   } catch (const fmt::format_error&) {
     return "!error";
   }
+#endif
 }
 #endif
 
 #ifdef FIXFMT_HAS_STD_FORMAT
 template <class Source>
 std::string std_format_of(const Source& source, int decimals, fixfmt::rounding rule) {
+#if FIXFMT_HAS_EXCEPTIONS
   try {
+#endif
     return decimals < 0 ? std::format("{}", fixfmt::rounded(source, rule))
                         : std::format("{:.{}f}", fixfmt::rounded(source, rule), decimals);
+#if FIXFMT_HAS_EXCEPTIONS
   } catch (const std::format_error&) {
     return "!error";
   }
+#endif
 }
 #endif
 
@@ -180,8 +195,13 @@ void check_fronts(difference_log& log, const Source& source, const source_case& 
   if (long_text) {
     return;
   }
-  log.check(string_of(source, c.decimals, rule), expected, "to_string of " + what);
-  const std::string formatted = expected[0] == '!' ? "!error" : expected;
+  const bool error = expected[0] == '!';
+  log.check(string_of(source, c.decimals, rule),
+            error && !FIXFMT_HAS_EXCEPTIONS ? std::string() : expected, "to_string of " + what);
+  if (error && !FIXFMT_HAS_EXCEPTIONS) {
+    return;
+  }
+  const std::string formatted = error ? "!error" : expected;
 #ifdef FIXFMT_TEST_WITH_FMT
   log.check(fmt_of(source, c.decimals, rule), formatted, "{fmt} of " + what);
 #endif
@@ -368,7 +388,7 @@ TEST(DecimalSources, WriteThroughFmtWithTheFloatOptions) {
   }
 }
 
-TEST(DecimalSources, ThroughFmtTakeGroupingLocaleAndZeroSign) {
+TEST(DecimalSources, ThroughFmtTakeGroupingZeroSignAndTheOtherTypes) {
   using fixfmt::decimal_string;
   using fixfmt::rounded;
   EXPECT_EQ(fmt::format("{:_.1f}", rounded(decimal_string(std::string(20, '9') + ".96"))),
@@ -387,6 +407,7 @@ TEST(DecimalSources, ThroughFmtTakeGroupingLocaleAndZeroSign) {
   EXPECT_EQ(fmt::format(L"{:>8.1f}", rounded(fixfmt::scaled(-125, 2))), L"    -1.3");
   EXPECT_EQ(fmt::format("{:.2e}", rounded(decimal_string("1e-99999"))), "1.00e-99999");
   EXPECT_EQ(fmt::format("{:.2f}", rounded(decimal_string("1e-999999999999"))), "0.00");
+#if FIXFMT_HAS_EXCEPTIONS
   for (const char* text : {"", "1e", "+1", " 1", "0x1", "inf", "1.2.3", "--1"}) {
     EXPECT_THROW(static_cast<void>(fmt::format("{:.2f}", rounded(decimal_string(text)))),
                  fmt::format_error)
@@ -402,6 +423,7 @@ TEST(DecimalSources, ThroughFmtTakeGroupingLocaleAndZeroSign) {
                fmt::format_error);
   EXPECT_THROW(static_cast<void>(fmt::format("{:.2f}", rounded(decimal_string("1e+9999999999")))),
                fmt::format_error);
+#endif
 }
 #endif
 
@@ -414,8 +436,10 @@ TEST(DecimalSources, ThroughStdFormatWithTheFloatOptions) {
     log.check(std::vformat(c.request, std::make_format_args(number)), c.expected,
               std::string(c.request) + " of " + c.text);
   }
+#if FIXFMT_HAS_EXCEPTIONS
   EXPECT_THROW(static_cast<void>(std::format("{}", fixfmt::rounded(fixfmt::decimal_string("1e")))),
                std::format_error);
+#endif
   EXPECT_EQ(std::format("{:+.1f}", fixfmt::rounded(fixfmt::scaled(5, 2))), "+0.1");
 }
 #endif
