@@ -201,17 +201,21 @@ class one_block_decimal {
     put_digits_merged(out, decimals_, block_);
   }
   // The integer digits as put_integer writes them, with no branch on their count from 4 to 8
-  // (that of amounts, which changes from one to the next): the eight digits with leading zeros,
-  // and the last `count` of them moved out as two words of four that overlap.
+  // (that of amounts, which changes from one to the next): the eight digits with leading zeros
+  // made in a register, the first in its lowest byte, and the last `count` of them stored as two
+  // words of four that overlap. Where the processor is not little-endian, as put_integer.
   FIXFMT_INLINE void put_short_integer(char* out) const noexcept {
-    if (integer_size_ < 4 || integer_size_ > 8) {
-      put_integer(out);
+#if (defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) || defined(_MSC_VER)
+    if (integer_size_ >= 4 && integer_size_ <= 8) {
+      const std::uint64_t digits = eight_digit_word(static_cast<std::uint32_t>(integer_));
+      const auto first = static_cast<std::uint32_t>(digits >> (8 * (8 - integer_size_)));
+      const auto last = static_cast<std::uint32_t>(digits >> 32);
+      std::memcpy(out, &first, 4);
+      std::memcpy(out + integer_size_ - 4, &last, 4);
       return;
     }
-    char eight[8];
-    put_eight_digits(eight, static_cast<std::uint32_t>(integer_));
-    std::memcpy(out, eight + 8 - integer_size_, 4);
-    std::memcpy(out + integer_size_ - 4, eight + 4, 4);
+#endif
+    put_integer(out);
   }
 
   // Takes digits rounded elsewhere (an exact decimal source's): the integer part and the block of
