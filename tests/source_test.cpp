@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -385,6 +386,32 @@ TEST(DecimalSources, WriteThroughFmtWithTheFloatOptions) {
     log.check(
         fmt::format(fmt::runtime(c.request), fixfmt::rounded(fixfmt::decimal_string(c.text), rule)),
         c.expected, std::string(c.request) + " of " + c.text);
+  }
+}
+
+// A text whose value a double holds exactly (a multiple of a power of two) writes what the double
+// writes, rounded from its exact value, under every option but none at all (where a source
+// writes its own digits) and every rule.
+TEST(DecimalSources, WriteWhatAnExactDoubleWritesThroughFmt) {
+  const char* const texts[] = {"0.125",  "-0.125", "2.5",     "-2.5",          "1234.5",
+                               "0.0625", "0",      "-0",      "9.96875",       "99999.5",
+                               "1e10",   "-1e15",  "1048576", "0.00048828125", "7.5e-1"};
+  const char* const requests[] = {
+      "{:.2f}",  "{:.0e}",   "{:.3e}",  "{:.3g}",    "{:#.3g}", "{:.1%}",  "{:,.2f}", "{:>10.1e}",
+      "{:+.4g}", "{:.0g}",   "{:g}",    "{:e}",      "{:f}",    "{:%}",    "{:z.0f}", "{:#.0f}",
+      "{:.1}",   "{:010.3}", "{:_.1f}", "{:^12.2g}", "{:.20e}", "{:.60g}", "{:#g}",   "{:z.1e}"};
+  difference_log log;
+  for (const char* text : texts) {
+    const double value = std::strtod(text, nullptr);
+    for (const fixfmt::rounding rule : fixfmt::rounding_rules) {
+      for (const char* request : requests) {
+        log.check(
+            fmt::format(fmt::runtime(request), fixfmt::rounded(fixfmt::decimal_string(text), rule)),
+            fmt::format(fmt::runtime(request), fixfmt::rounded(value, rule)),
+            std::string(request) + " of " + text + " under " +
+                std::to_string(static_cast<int>(rule)));
+      }
+    }
   }
 }
 

@@ -806,9 +806,24 @@ class rounded_writer {
     const int exponent = exponent_of(number);
     const long long wanted = static_cast<long long>(count) - 1 - exponent;
     const int decimals = wanted > 0 ? static_cast<int>(wanted) : 0;
+    // Where the count ends in the integer part (wanted < 0), a source's digits at no decimals are
+    // cut, not rounded, which would round it twice (1234.5 at 3 digits is 1.23e+03, not 1.24 from
+    // 1235), and what the cut drops is classed from its own digits. A binary value has no fraction
+    // there, and its digits at no decimals are its own.
+    rounded_number digits_number = number;
+    bool cut_source = false;
+    source_cut cut{dropped_part::zero, false};
+    if (wanted < 0 && is_source(number)) {
+      char buffer[units_digits_room];
+      decimal_text text{};
+      text_of_source(number, buffer, text);
+      cut = source_cut_at(text, wanted);
+      cut_source = true;
+      digits_number.rule = rounding::toward_zero;
+    }
     significant_probe probe(count);
     int integer_size = 0;
-    with_digits_at(number, decimals, [&probe, &integer_size](auto& digits) {
+    with_digits_at(digits_number, decimals, [&probe, &integer_size](auto& digits) {
       integer_size = digits.integer_size();
       put_integer(probe, digits, field_style<char>());
       if (digits.decimals() > 0) {
@@ -819,7 +834,9 @@ class rounded_writer {
     const bool negative = negative_of(number);
     const long long first = probe.first() < 0 ? integer_size - 1 : probe.first();
     long long raised = -2;
-    if (wanted < 0 && rounds_up(number.rule, negative, probe.dropped(), probe.odd())) {
+    const dropped_part dropped = cut_source ? cut.dropped : probe.dropped();
+    const bool odd = cut_source ? cut.odd : probe.odd();
+    if (wanted < 0 && rounds_up(number.rule, negative, dropped, odd)) {
       raised = probe.last_not_nine();
     }
     // The rounded value's exponent: the engine's digits show its own carry; a raise of all nines
@@ -832,7 +849,7 @@ class rounded_writer {
       if (!keep_zeros) {
         places = std::min(places, std::max(0LL, first + last - (integer_size - 1)));
       }
-      with_digits_at(number, decimals, [this, integer_size, places](auto& digits) {
+      with_digits_at(digits_number, decimals, [this, integer_size, places](auto& digits) {
         shifted_number<std::remove_reference_t<decltype(digits)>> same{digits, 0, integer_size,
                                                                        places};
         write_field(sink_, same, style_, 0, placement_);
@@ -842,7 +859,7 @@ class rounded_writer {
     const long long places = general && !keep_zeros ? last : count - 1;
     const exponent_text exponent_mark(static_cast<int>(rounded_exponent), request_.upper);
     style_.set_suffix(exponent_mark.view());
-    with_digits_at(number, decimals, [this, first, places, raised](auto& digits) {
+    with_digits_at(digits_number, decimals, [this, first, places, raised](auto& digits) {
       shifted_number<std::remove_reference_t<decltype(digits)>> moved{digits, first, 1, places,
                                                                       raised};
       write_field(sink_, moved, style_, 0, placement_);
