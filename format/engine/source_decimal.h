@@ -6,8 +6,8 @@
 // What other forms need of a source, in one place (each takes a decimal_text that scan_decimal
 // found, or that scaled_source_text made):
 //   (a) with_source_digits(text, decimals, rule, use): use(number) with its digits at `decimals`
-//       places (0 or more) by `rule`: a one_block_decimal where the number fits one word at up
-//       to 19 places, else a source_decimal;
+//       places (0 or more) by `rule`: a units_decimal where the number fits one word at up to
+//       19 places, else a source_decimal;
 //   (b) source_exponent(text, exponent): the exact decimal exponent of its first non-zero digit
 //       (10^exponent <= |value| < 10^(exponent + 1)); false for zero;
 //   (c) source_cut_at(text, places): the class of what lies past `places` decimals (any count,
@@ -309,10 +309,10 @@ FIXFMT_INLINE std::uint64_t divide_by_power(std::uint64_t value, int power) noex
 }
 
 // The commonest source, in a few words: units of one word at a scale of 0 to 19, rounded at 0 to
-// 19 decimals, as a one_block_decimal (the integer part and one block). False, having set
+// 19 decimals, as a units_decimal (the integer part and one block). False, having set
 // nothing, for any other.
 FIXFMT_INLINE bool round_word_units(std::uint64_t units, bool negative, int scale, int decimals,
-                                    rounding rule, one_block_decimal& number) noexcept {
+                                    rounding rule, units_decimal& number) noexcept {
   if (static_cast<unsigned>(scale) > word_decimals ||
       static_cast<unsigned>(decimals) > word_decimals) {
     return false;
@@ -372,8 +372,8 @@ bool with_source_digits(const decimal_text& text, int decimals, rounding rule, U
   rule = rule_or_default(rule);
   std::uint64_t units = 0;
   int scale = 0;
-  if (one_block_decimal one; word_units_of(text, units, scale) &&
-                             round_word_units(units, text.negative, scale, decimals, rule, one)) {
+  if (units_decimal one; word_units_of(text, units, scale) &&
+                         round_word_units(units, text.negative, scale, decimals, rule, one)) {
     use(one);
     return true;
   }

@@ -94,7 +94,7 @@ std::to_chars_result scaled_to_chars(char* first, char* last, std::uint64_t high
                                      bool negative, int scale, int decimals,
                                      rounding rule) noexcept {
   if (high == 0 && decimals >= 0) {
-    one_block_decimal one;
+    units_decimal one;
     if (round_word_units(low, negative, scale, decimals, rule, one)) {
       if (no_room_for_decimals(first, last, decimals)) {
         return {last, std::errc::value_too_large};

@@ -172,13 +172,20 @@ FIXFMT_INLINE void put_integer(Sink& sink, const word_decimal& number,
   put_word_integer(sink, number, style);
 }
 
+template <class Sink, class CharT>
+FIXFMT_INLINE void put_integer(Sink& sink, const one_block_decimal& number,
+                               const field_style<CharT>& style) {
+  put_word_integer(sink, number, style);
+}
+
+// A source's units of one word: their integer part of 4 to 8 digits with no branch on the count.
 struct short_integer_writer {
-  const one_block_decimal& number;
+  const units_decimal& number;
   FIXFMT_INLINE void operator()(char* out) const { number.put_short_integer(out); }
 };
 
 template <class Sink, class CharT>
-FIXFMT_INLINE void put_integer(Sink& sink, const one_block_decimal& number,
+FIXFMT_INLINE void put_integer(Sink& sink, const units_decimal& number,
                                const field_style<CharT>& style) {
   if (style.grouping == nullptr) {
     sink.put_direct(static_cast<std::size_t>(number.integer_size()), short_integer_writer{number});
@@ -423,13 +430,16 @@ struct padding {
   padding(const field_style<CharT>& field, long long length, long long width) noexcept
       : style(field), count(width > length ? width - length : 0) {}
 
-  // The padding before the rest, with the sign ('\0' for none) in its place.
-  template <class Sink>
+  // The padding before the rest, with the sign ('\0' for none) in its place: into claimed memory
+  // with no branch on whether there is one where `branchless` says (a number whose sign changes
+  // as often as not, as amounts' do), else with the branch, which costs nothing where the sign is
+  // the same from number to number and is learned.
+  template <bool branchless = false, class Sink>
   FIXFMT_INLINE void put_start(Sink& sink, char sign) const {
     if (style.adjust == adjustment::right) {
       sink.put_repeated(style.fill, count);
     }
-    if constexpr (std::is_same_v<Sink, claimed_sink>) {
+    if constexpr (branchless && std::is_same_v<Sink, claimed_sink>) {
       sink.put_sign(sign);
     } else if (sign != '\0') {
       sink.put(static_cast<CharT>(sign));
@@ -580,7 +590,7 @@ FIXFMT_INLINE void put_field(Sink& sink, Number& number, const field_style<CharT
   if constexpr (!none) {
     placed.put_fill(sink, placed.before);
   }
-  pad.put_start(sink, sign);
+  pad.template put_start<std::is_same_v<Number, units_decimal>>(sink, sign);
   if constexpr (!none) {
     placed.put_zeros(sink, style.grouping, number.integer_size());
   }
