@@ -645,6 +645,51 @@ void register_parse() {
   }
 }
 
+// Writing amounts: the same 16,384 amounts of k cents, written with 2 decimals by
+// fixfmt::to_chars of fixfmt::scaled(k, 2), and by std::to_chars of the double k / 100 in fixed
+// notation. Before timing, each amount's text is checked against the other's.
+template <class Write>
+void run_scaled(benchmark::State& state, const std::vector<long long>& cents, Write write) {
+  char buffer[64];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const std::to_chars_result result = write(buffer, buffer + sizeof buffer, cents[i]);
+    benchmark::DoNotOptimize(result.ptr);
+    benchmark::DoNotOptimize(buffer);
+    i = i + 1 == cents.size() ? 0 : i + 1;
+  }
+}
+
+void register_scaled() {
+  const auto min = [](const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+  };
+  const auto as_double = [](char* first, char* last, long long k) {
+    return std::to_chars(first, last, static_cast<double>(k) / 100, std::chars_format::fixed, 2);
+  };
+  const auto as_scaled = [](char* first, char* last, long long k) {
+    return fixfmt::to_chars(first, last, fixfmt::scaled(k, 2), 2);
+  };
+  benchmark::RegisterBenchmark("scaled/std_to_chars", [as_double](benchmark::State& state) {
+    run_scaled(state, make_cents_texts().cents, as_double);
+  })->ComputeStatistics("min", min);
+  benchmark::RegisterBenchmark("scaled/to_chars", [as_double, as_scaled](benchmark::State& state) {
+    const std::vector<long long> cents = make_cents_texts().cents;
+    for (const long long k : cents) {
+      char ours[64];
+      char theirs[64];
+      const auto a = as_scaled(ours, ours + sizeof ours, k);
+      const auto b = as_double(theirs, theirs + sizeof theirs, k);
+      if (std::string_view(ours, static_cast<std::size_t>(a.ptr - ours)) !=
+          std::string_view(theirs, static_cast<std::size_t>(b.ptr - theirs))) {
+        state.SkipWithError("fixfmt::scaled wrote other text than std::to_chars of the double");
+        return;
+      }
+    }
+    run_scaled(state, cents, as_scaled);
+  })->ComputeStatistics("min", min);
+}
+
 struct named_case {
   const char* name;
   std::vector<shape> (*make)();
@@ -749,6 +794,7 @@ class ratio_reporter : public benchmark::ConsoleReporter {
     finalize_cases(out);
     finalize_sets(out);
     finalize_parse(out);
+    finalize_scaled(out);
     finalize_amounts(out);
   }
 
@@ -841,6 +887,17 @@ class ratio_reporter : public benchmark::ConsoleReporter {
     }
   }
 
+  // A scaled integer's text against std::to_chars's of the double.
+  void finalize_scaled(std::ostream& out) const {
+    if (times_.count("scaled/std_to_chars") == 0) {
+      return;
+    }
+    out << "\nwriting cents: fixfmt::to_chars(scaled(k, 2), 2) / std::to_chars of k / 100 with 2 "
+           "decimals (below 1: fixfmt is faster)\n| scaled |";
+    put_ratio(out, "scaled/to_chars", "scaled/std_to_chars");
+    out << "\n";
+  }
+
   // rounded against {fmt}'s double on the amounts.
   void finalize_amounts(std::ostream& out) const {
     if (times_.count("amounts/fmt_double_2f") == 0 && times_.count("amounts/fmt_double_6e") == 0) {
@@ -861,7 +918,7 @@ class ratio_reporter : public benchmark::ConsoleReporter {
   void finalize_cases(std::ostream& out) const {
     const bool any_case = std::any_of(times_.begin(), times_.end(), [](const auto& time) {
       return time.first.rfind("sets/", 0) != 0 && time.first.rfind("parse/", 0) != 0 &&
-             time.first.rfind("amounts/", 0) != 0;
+             time.first.rfind("scaled/", 0) != 0 && time.first.rfind("amounts/", 0) != 0;
     });
     if (!any_case) {
       return;  // only the sets were run
@@ -918,6 +975,7 @@ int main(int argc, char** argv) {
   register_all();
   register_sets();
   register_parse();
+  register_scaled();
 #ifdef FIXFMT_BENCH_WITH_FMT
   register_amounts();
 #endif

@@ -3,7 +3,7 @@
 // or wide streams, under the classic locale or one that groups digits, into a buffer that may
 // fail part-way. Checks the output against an exact reference and the stream's
 // state against what it was; aborts on any difference. Every input is also read as a text for
-// from_chars (parse_check.cpp).
+// from_chars (parse_check.cpp) and for decimal_string (source_check.cpp).
 #include <format/fixed_field>
 
 #include <charconv>
@@ -19,6 +19,7 @@
 
 #include "../tests/exact_reference.h"
 #include "parse_check.h"
+#include "source_check.h"
 
 namespace {
 
@@ -397,6 +398,7 @@ void check_extremes(const fuzz_input& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   check_parse(data, size);
+  check_source(data, size);
   fuzz_input in{};
   if (!read_input(data, size, in)) {
     return 0;

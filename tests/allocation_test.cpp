@@ -23,6 +23,7 @@
 #include <new>
 #include <ostream>
 #include <streambuf>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -319,6 +320,42 @@ TEST(FixedFieldAllocation, FromCharsAllocatesNothing) {
     unsigned short units = 0;
     total += fixfmt::from_chars(long_text, long_text + sizeof long_text, units, 30, mode).ptr -
              long_text;
+  }
+  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_GT(total, 0);
+}
+
+// The decimal sources' to_chars reads the digits from the text (or the units' from a buffer on the
+// stack), at any length, and allocates nothing; nor does the {fmt} formatter for them.
+TEST(FixedFieldAllocation, DecimalSourcesAllocateNothing) {
+  static char long_text[20003];
+  std::memset(long_text, '9', sizeof long_text);
+  long_text[1] = '.';
+  const std::string_view texts[] = {
+      "-123456.785", "9.995", "1e-99999999999999999999",
+      "1.5e1",       "x",     std::string_view(long_text, sizeof long_text)};
+  static char out[40000];
+  const long before = allocations.load();
+  long total = 0;
+  for (const fixfmt::rounding mode : fixfmt::rounding_rules) {
+    for (const std::string_view text : texts) {
+      for (const int decimals : {0, 2, 25, 30000}) {
+        total +=
+            fixfmt::to_chars(out, out + sizeof out, fixfmt::decimal_string(text), decimals, mode)
+                .ptr -
+            out;
+      }
+      total += fixfmt::to_chars(out, out + sizeof out, fixfmt::decimal_string(text)).ptr - out;
+#ifdef FIXFMT_TEST_WITH_FMT
+      if (text != "x") {
+        total +=
+            fmt::format_to(out, "{:>20,.3f}", fixfmt::rounded(fixfmt::decimal_string(text), mode)) -
+            out;
+      }
+#endif
+    }
+    total += fixfmt::to_chars(out, out + sizeof out, fixfmt::scaled(-12345, 2), 1, mode).ptr - out;
+    total += fixfmt::to_chars(out, out + sizeof out, fixfmt::scaled(~0ULL, 30), 2, mode).ptr - out;
   }
   EXPECT_EQ(allocations.load() - before, 0);
   EXPECT_GT(total, 0);

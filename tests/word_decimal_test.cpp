@@ -257,7 +257,7 @@ TEST(DigitText, WritesEveryCountOfDigitsWithLeadingZeros) {
   }
 }
 
-// Every value below 10^8 through the eight-digit writer, against a decimal counter.
+// Every value below 10^8 through the eight-digit writer and word, against a decimal counter.
 TEST(DigitText, WritesEveryEightDigitValue) {
   char expected[8] = {'0', '0', '0', '0', '0', '0', '0', '0'};
   char text[8];
@@ -265,6 +265,13 @@ TEST(DigitText, WritesEveryEightDigitValue) {
     fixfmt::detail::put_eight_digits(text, value);
     if (std::memcmp(text, expected, sizeof text) != 0) {
       FAIL() << value << " written as " << std::string(text, sizeof text);
+    }
+    // The same eight digits made as one word, the first in its lowest byte.
+    const std::uint64_t word = fixfmt::detail::eight_digit_word(value);
+    for (int i = 0; i < 8; ++i) {
+      if (static_cast<char>(word >> (8 * i)) != expected[i]) {
+        FAIL() << value << " made as the word " << word;
+      }
     }
     for (int i = 7; i >= 0 && ++expected[i] > '9'; --i) {
       expected[i] = '0';

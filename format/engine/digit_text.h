@@ -71,6 +71,26 @@ FIXFMT_INLINE void put_eight_digits(char* out, std::uint32_t value) noexcept {
   std::memcpy(out + 6, digit_pairs + (y >> 57) * 2, 2);
 }
 
+// The eight digits of `value` (below 10^8), with leading zeros, as the bytes of one word, the
+// first in the lowest: put_eight_digits's pairs, joined in a register rather than stored.
+FIXFMT_INLINE std::uint64_t eight_digit_word(std::uint32_t value) noexcept {
+  constexpr std::uint64_t scale = 144115188076u;  // 2^57 / 10^6, rounded up, as above
+  constexpr std::uint64_t fraction = (std::uint64_t{1} << 57) - 1;
+  const auto pair = [](std::uint64_t index) {
+    std::uint16_t two = 0;
+    std::memcpy(&two, digit_pairs + index * 2, 2);
+    return std::uint64_t{two};
+  };
+  std::uint64_t y = value * scale;
+  std::uint64_t word = pair(y >> 57);
+  y = (y & fraction) * 100;
+  word |= pair(y >> 57) << 16;
+  y = (y & fraction) * 100;
+  word |= pair(y >> 57) << 32;
+  y = (y & fraction) * 100;
+  return word | pair(y >> 57) << 48;
+}
+
 // Writes the sixteen digits of `value` (below 10^16), with leading zeros: its two halves of eight
 // digits, side by side. With SSE2, each half is split into two numbers below 10^4, one to a
 // 32-bit lane, each of those into two pairs, one to a 16-bit lane, and each pair into its two

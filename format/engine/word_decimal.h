@@ -200,6 +200,16 @@ class one_block_decimal {
   FIXFMT_INLINE void put_block(char* out) const noexcept {
     put_digits_merged(out, decimals_, block_);
   }
+  // Takes digits rounded elsewhere (an exact decimal source's): the integer part and the block of
+  // `decimals` places (at most one block), which may be 10^decimals after a round up and then
+  // carries into the integer part (the caller leaves it room for that).
+  FIXFMT_INLINE void assign(bool negative, std::uint64_t integer, std::uint64_t block,
+                            int decimals) noexcept {
+    negative_ = negative;
+    decimals_ = decimals;
+    integer_ = integer;
+    set_block(block);
+  }
 
  private:
   void set_block(std::uint64_t block) noexcept;
@@ -209,6 +219,33 @@ class one_block_decimal {
   int decimals_ = 0;
   int integer_size_ = 1;
   bool negative_ = false;
+};
+
+// A one_block_decimal made from an exact decimal source's units of one word (assign), whose
+// integer part the layout writes with no branch on its count of digits from 4 to 8, nor on its
+// sign: those of amounts change from one to the next, and their branches would be mispredicted
+// about as often. (A binary value's common fields keep the branches, which cost nothing where
+// the predictor learns them.)
+class units_decimal : public one_block_decimal {
+ public:
+  // The integer digits as put_integer writes them, with no branch on their count from 4 to 8
+  // (that of amounts, which changes from one to the next): the eight digits with leading zeros
+  // made in a register, the first in its lowest byte, and the last `count` of them stored as two
+  // words of four that overlap. Where the processor is not little-endian, as put_integer.
+  FIXFMT_INLINE void put_short_integer(char* out) const noexcept {
+#if (defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) || defined(_MSC_VER)
+    const int size = integer_size();
+    if (size >= 4 && size <= 8) {
+      const std::uint64_t digits = eight_digit_word(static_cast<std::uint32_t>(integer()));
+      const auto first = static_cast<std::uint32_t>(digits >> (8 * (8 - size)));
+      const auto last = static_cast<std::uint32_t>(digits >> 32);
+      std::memcpy(out, &first, 4);
+      std::memcpy(out + size - 4, &last, 4);
+      return;
+    }
+#endif
+    put_integer(out);
+  }
 };
 
 // The value's digits, rounded: the integer part as one word, the decimals as up to seven words of

@@ -19,11 +19,13 @@ namespace detail {
 
 // Appends `number` written by `request`, in `placement` (null: as it is), with a locale's point and
 // digit grouping (null: none), to a caller's buffer: straight into the room of one claim of the
-// whole field's size where the buffer makes it, else run by run.
-FIXFMT_API void rounded_to_buffer(const rounded_number& number, const number_request& request,
+// whole field's size where the buffer makes it, else run by run. Returns false, having written
+// nothing, for an exact decimal source that cannot be written (a decimal_string that is not one
+// number, or a source too long to write): the formatter reports a bad argument.
+FIXFMT_API bool rounded_to_buffer(const rounded_number& number, const number_request& request,
                                   const field_placement<char>* placement, const std::locale* locale,
                                   void* buffer, const basic_buffer_functions<char>& functions);
-FIXFMT_API void rounded_to_buffer(const rounded_number& number, const number_request& request,
+FIXFMT_API bool rounded_to_buffer(const rounded_number& number, const number_request& request,
                                   const field_placement<wchar_t>* placement,
                                   const std::locale* locale, void* buffer,
                                   const basic_buffer_functions<wchar_t>& functions);

@@ -52,6 +52,9 @@ inline constexpr char rounded_equals_refused[] =
     "fixfmt::rounded_number has no = alignment: 0 puts zeros after the sign";
 inline constexpr char rounded_locale_separator_refused[] =
     "fixfmt::rounded_number takes L or a grouping separator, not both";
+inline constexpr char rounded_source_refused[] =
+    "fixfmt::rounded_number: the decimal source is not one decimal number, or is too long to "
+    "write";
 
 constexpr const char* refusal_reason(number_refusal refusal) noexcept {
   switch (refusal) {

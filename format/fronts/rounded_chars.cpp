@@ -7,6 +7,7 @@
 #include <format/engine/decimal_digits.h>
 #include <format/engine/shortest_decimal.h>
 #include <format/engine/significant_digits.h>
+#include <format/engine/source_decimal.h>
 #include <format/engine/wide_multiply.h>
 #include <format/fronts/buffer_rounded.h>
 #include <format/fronts/locale_memo.h>
@@ -15,6 +16,7 @@
 #include <format/layout/range_sink.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string_view>
 
@@ -415,6 +417,8 @@ long double wide_value(const rounded_number& number) noexcept {
 bool is_finite_number(const rounded_number& number) noexcept {
   switch (number.kind) {
     case rounded_kind::integer:
+    case rounded_kind::scaled_units:
+    case rounded_kind::decimal_text:
       return true;
     case rounded_kind::long_double_number:
       return is_finite(number.wide);
@@ -437,6 +441,34 @@ digits_from format_of(const rounded_number& number) noexcept {
   }
 }
 
+// Whether the number is an exact decimal source.
+bool is_source(const rounded_number& number) noexcept {
+  return number.kind == rounded_kind::scaled_units || number.kind == rounded_kind::decimal_text;
+}
+
+// A source's digits as a decimal text: a scaled integer's units written into `buffer`. False for a
+// decimal_string that is not one number.
+bool text_of_source(const rounded_number& number, char (&buffer)[units_digits_room],
+                    decimal_text& text) noexcept {
+  if (number.kind == rounded_kind::scaled_units) {
+    text = scaled_source_text(number.integer.high, number.integer.low, number.integer.negative,
+                              number.scale, buffer);
+    return true;
+  }
+  return read_whole_text(number.text.data(), number.text.size(), text);
+}
+
+// The sign of the number (of its value; a zero's too).
+bool negative_of(const rounded_number& number) noexcept {
+  if (number.kind == rounded_kind::integer || number.kind == rounded_kind::scaled_units) {
+    return number.integer.negative;
+  }
+  if (number.kind == rounded_kind::decimal_text) {
+    return !number.text.empty() && number.text[0] == '-';
+  }
+  return is_negative(wide_value(number));
+}
+
 // Calls use(digits) with the engine's digits of `number` at `decimals` places, by its rule.
 template <class Use>
 void with_digits_at(const rounded_number& number, int decimals, Use&& use) {
@@ -445,6 +477,16 @@ void with_digits_at(const rounded_number& number, int decimals, Use&& use) {
       with_integer_digits(number.integer.high, number.integer.low, number.integer.negative,
                           decimals, number.rule, use);
       return;
+    case rounded_kind::scaled_units:
+    case rounded_kind::decimal_text: {
+      // The entry checked that the source is a number whose digits fit at these decimals.
+      char buffer[units_digits_room];
+      decimal_text text{};
+      if (text_of_source(number, buffer, text)) {
+        with_source_digits(text, decimals, number.rule, use);
+      }
+      return;
+    }
     case rounded_kind::long_double_number:
       with_rounded_digits(number.wide, decimals, number.rule, number.source, use);
       return;
@@ -488,6 +530,12 @@ bool is_zero_value(const rounded_number& number) noexcept {
   if (number.kind == rounded_kind::integer) {
     return number.integer.high == 0 && number.integer.low == 0;
   }
+  if (is_source(number)) {
+    char buffer[units_digits_room];
+    decimal_text text{};
+    long long exponent = 0;
+    return text_of_source(number, buffer, text) && !source_exponent(text, exponent);
+  }
   return is_zero(binary_parts_of(wide_value(number)));
 }
 
@@ -510,6 +558,12 @@ bool rounds_to_zero(const rounded_number& number, int decimals) noexcept {
   }
   if (number.kind == rounded_kind::integer) {
     return false;
+  }
+  if (is_source(number)) {
+    char buffer[units_digits_room];
+    decimal_text text{};
+    return text_of_source(number, buffer, text) &&
+           source_decimal(text, decimals, rule_or_default(number.rule)).is_zero();
   }
   const long double value = wide_value(number);
   decimal_digits first{};
@@ -723,6 +777,15 @@ class rounded_writer {
     if (is_zero_value(number)) {
       return 0;
     }
+    if (is_source(number)) {
+      // The entry checked that the exponent lies well within an int.
+      char buffer[units_digits_room];
+      decimal_text text{};
+      long long exponent = 0;
+      text_of_source(number, buffer, text);
+      source_exponent(text, exponent);
+      return static_cast<int>(exponent);
+    }
     if (number.kind == rounded_kind::integer ||
         (number.source != digits_from::exact && shortest_of(number, number.source, digits))) {
       if (number.kind == rounded_kind::integer) {
@@ -743,9 +806,24 @@ class rounded_writer {
     const int exponent = exponent_of(number);
     const long long wanted = static_cast<long long>(count) - 1 - exponent;
     const int decimals = wanted > 0 ? static_cast<int>(wanted) : 0;
+    // Where the count ends in the integer part (wanted < 0), a source's digits at no decimals are
+    // cut, not rounded, which would round it twice (1234.5 at 3 digits is 1.23e+03, not 1.24 from
+    // 1235), and what the cut drops is classed from its own digits. A binary value has no fraction
+    // there, and its digits at no decimals are its own.
+    rounded_number digits_number = number;
+    bool cut_source = false;
+    source_cut cut{dropped_part::zero, false};
+    if (wanted < 0 && is_source(number)) {
+      char buffer[units_digits_room];
+      decimal_text text{};
+      text_of_source(number, buffer, text);
+      cut = source_cut_at(text, wanted);
+      cut_source = true;
+      digits_number.rule = rounding::toward_zero;
+    }
     significant_probe probe(count);
     int integer_size = 0;
-    with_digits_at(number, decimals, [&probe, &integer_size](auto& digits) {
+    with_digits_at(digits_number, decimals, [&probe, &integer_size](auto& digits) {
       integer_size = digits.integer_size();
       put_integer(probe, digits, field_style<char>());
       if (digits.decimals() > 0) {
@@ -753,11 +831,12 @@ class rounded_writer {
       }
     });
     style_.drop_minus = request_.zero_sign && is_zero_value(number);
-    const bool negative = number.kind == rounded_kind::integer ? number.integer.negative
-                                                               : is_negative(wide_value(number));
+    const bool negative = negative_of(number);
     const long long first = probe.first() < 0 ? integer_size - 1 : probe.first();
     long long raised = -2;
-    if (wanted < 0 && rounds_up(number.rule, negative, probe.dropped(), probe.odd())) {
+    const dropped_part dropped = cut_source ? cut.dropped : probe.dropped();
+    const bool odd = cut_source ? cut.odd : probe.odd();
+    if (wanted < 0 && rounds_up(number.rule, negative, dropped, odd)) {
       raised = probe.last_not_nine();
     }
     // The rounded value's exponent: the engine's digits show its own carry; a raise of all nines
@@ -770,7 +849,7 @@ class rounded_writer {
       if (!keep_zeros) {
         places = std::min(places, std::max(0LL, first + last - (integer_size - 1)));
       }
-      with_digits_at(number, decimals, [this, integer_size, places](auto& digits) {
+      with_digits_at(digits_number, decimals, [this, integer_size, places](auto& digits) {
         shifted_number<std::remove_reference_t<decltype(digits)>> same{digits, 0, integer_size,
                                                                        places};
         write_field(sink_, same, style_, 0, placement_);
@@ -780,7 +859,7 @@ class rounded_writer {
     const long long places = general && !keep_zeros ? last : count - 1;
     const exponent_text exponent_mark(static_cast<int>(rounded_exponent), request_.upper);
     style_.set_suffix(exponent_mark.view());
-    with_digits_at(number, decimals, [this, first, places, raised](auto& digits) {
+    with_digits_at(digits_number, decimals, [this, first, places, raised](auto& digits) {
       shifted_number<std::remove_reference_t<decltype(digits)>> moved{digits, first, 1, places,
                                                                       raised};
       write_field(sink_, moved, style_, 0, placement_);
@@ -816,7 +895,7 @@ class rounded_writer {
     if (write_double_scientific(number, count)) {
       return;
     }
-    if (count > decimal_capacity) {
+    if (count > decimal_capacity || is_source(number)) {
       write_many_digits(number, count, false, true);
       return;
     }
@@ -829,7 +908,7 @@ class rounded_writer {
   // P significant digits; fixed notation where the rounded value's exponent X has -4 <= X < P;
   // trailing zeros dropped unless `keep_zeros`.
   void write_general(const rounded_number& number, int count, bool keep_zeros) {
-    if (count > decimal_capacity) {
+    if (count > decimal_capacity || is_source(number)) {
       write_many_digits(number, count, true, keep_zeros);
       return;
     }
@@ -849,6 +928,15 @@ class rounded_writer {
   // No type and no precision: the shortest decimal that reads back as the value (an integer's
   // own digits), in the library's choice of notation.
   void write_shortest(const rounded_number& number) {
+    if (is_source(number)) {
+      // A source's own digits, as to_chars writes them with no count of decimals (the entry
+      // checked that they are an int's count).
+      char buffer[units_digits_room];
+      decimal_text text{};
+      text_of_source(number, buffer, text);
+      write_fixed(number, static_cast<int>(own_decimals(text)));
+      return;
+    }
     decimal_digits digits;
     digits.negative = number.kind == rounded_kind::integer ? number.integer.negative
                                                            : is_negative(wide_value(number));
@@ -1011,6 +1099,51 @@ void write_rounded(const rounded_number& number, const number_request& request, 
       .write(number);
 }
 
+// Whether a source can be written by `request`: a decimal_string that is one number, with no
+// more integer digits than an int counts at the decimals asked (f, %), or its own decimals (no
+// type, no precision), and for the notations that count significant digits (e, g, none with a
+// precision) an exponent X whose decimals, count - 1 - X, and integer digits an int counts.
+bool source_writable(const rounded_number& number, const number_request& request) noexcept {
+  char buffer[units_digits_room];
+  decimal_text text{};
+  if (!text_of_source(number, buffer, text)) {
+    return false;
+  }
+  const rounding rule = rule_or_default(number.rule);
+  const int precision = request.precision;
+  long long decimals = precision < 0 ? 6 : precision;
+  long long count = 0;
+  switch (request.type) {
+    case number_type::fixed:
+      break;
+    case number_type::percent:
+      decimals += 2;
+      break;
+    case number_type::scientific:
+      count = (precision < 0 ? 6 : precision) + 1LL;
+      break;
+    case number_type::general:
+      count = precision < 0 ? 6 : precision == 0 ? 1 : precision;
+      break;
+    case number_type::none:
+      if (precision < 0) {
+        decimals = own_decimals(text);
+      } else {
+        count = precision == 0 ? 1 : precision;
+      }
+      break;
+  }
+  if (count == 0) {
+    return decimals <= INT_MAX &&
+           source_decimal(text, static_cast<int>(decimals), rule).integer_size() < INT_MAX - 2;
+  }
+  long long exponent = 0;
+  if (!source_exponent(text, exponent)) {
+    return true;  // zero
+  }
+  return exponent < INT_MAX / 2 && count - 1 - exponent <= INT_MAX;
+}
+
 template <class CharT>
 void placed_rounded(const rounded_number& number, const number_request& request,
                     const field_placement<CharT>* placement, const std::locale* locale,
@@ -1025,16 +1158,24 @@ void placed_rounded(const rounded_number& number, const number_request& request,
 
 }  // namespace
 
-void rounded_to_buffer(const rounded_number& number, const number_request& request,
+bool rounded_to_buffer(const rounded_number& number, const number_request& request,
                        const field_placement<char>* placement, const std::locale* locale,
                        void* buffer, const basic_buffer_functions<char>& functions) {
+  if (is_source(number) && !source_writable(number, request)) {
+    return false;
+  }
   placed_rounded(number, request, placement, locale, buffer, functions);
+  return true;
 }
 
-void rounded_to_buffer(const rounded_number& number, const number_request& request,
+bool rounded_to_buffer(const rounded_number& number, const number_request& request,
                        const field_placement<wchar_t>* placement, const std::locale* locale,
                        void* buffer, const basic_buffer_functions<wchar_t>& functions) {
+  if (is_source(number) && !source_writable(number, request)) {
+    return false;
+  }
   placed_rounded(number, request, placement, locale, buffer, functions);
+  return true;
 }
 
 }  // namespace detail

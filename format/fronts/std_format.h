@@ -159,15 +159,20 @@ struct std::formatter<fixfmt::rounded_number, CharT> {
     using iterator = typename FormatContext::iterator;
     const auto* const placed = placement.width > 0 ? &placement : nullptr;
     iterator out = ctx.out();
+    bool written = false;
     if (options_.locale) {
       const std::locale locale = ctx.locale();
-      fixfmt::detail::rounded_to_buffer(
+      written = fixfmt::detail::rounded_to_buffer(
           number, request, placed, &locale, &out,
           fixfmt::detail::iterator_output<CharT, iterator>::functions);
     } else {
-      fixfmt::detail::rounded_to_buffer(
+      written = fixfmt::detail::rounded_to_buffer(
           number, request, placed, nullptr, &out,
           fixfmt::detail::iterator_output<CharT, iterator>::functions);
+    }
+    if (!written) {
+      // A decimal source that cannot be written: a bad argument.
+      fixfmt::detail::refuse_format_options(fixfmt::detail::rounded_source_refused);
     }
     return out;
   }

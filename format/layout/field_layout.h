@@ -6,6 +6,7 @@
 #include "../detail/inline.h"
 #include "../engine/fixed_decimal.h"
 #include "../engine/fraction_decimal.h"
+#include "../engine/source_decimal.h"
 #include "../engine/tiny_decimal.h"
 #include "../engine/whole_decimal.h"
 #include "../engine/word_decimal.h"
@@ -177,6 +178,22 @@ FIXFMT_INLINE void put_integer(Sink& sink, const one_block_decimal& number,
   put_word_integer(sink, number, style);
 }
 
+// A source's units of one word: their integer part of 4 to 8 digits with no branch on the count.
+struct short_integer_writer {
+  const units_decimal& number;
+  FIXFMT_INLINE void operator()(char* out) const { number.put_short_integer(out); }
+};
+
+template <class Sink, class CharT>
+FIXFMT_INLINE void put_integer(Sink& sink, const units_decimal& number,
+                               const field_style<CharT>& style) {
+  if (style.grouping == nullptr) {
+    sink.put_direct(static_cast<std::size_t>(number.integer_size()), short_integer_writer{number});
+    return;
+  }
+  put_word_integer(sink, number, style);
+}
+
 // The one block of decimals straight into the sink (put_decimals is called for decimals only).
 template <class Sink, class CharT>
 FIXFMT_INLINE void put_decimals(Sink& sink, const one_block_decimal& number, CharT) {
@@ -272,6 +289,61 @@ FIXFMT_INLINE void put_decimals(Sink& sink, const word_decimal& number, CharT) {
   sink.put_repeated(CharT('0'), number.trailing_zeros());
 }
 
+// An exact decimal source's digits, run by run as source_decimal gives them: straight from its
+// text, zeros as runs, the raised digit alone; where the integer digits are grouped, one by one,
+// each followed by its separator where one stands.
+template <class Sink, class CharT>
+struct source_runs {
+  Sink& sink;
+  void text(const char* digits, std::size_t size) {
+    sink.put_ascii(std::string_view(digits, size));
+  }
+  void zeros(long long count) { sink.put_repeated(CharT('0'), count); }
+  void digit(char c) { sink.put(CharT(c)); }
+};
+
+template <class Sink, class CharT>
+struct grouped_source_runs {
+  Sink& sink;
+  const digit_grouping<CharT>& grouping;
+  long long left;  // the integer digits still to come
+
+  void digit(char c) {
+    sink.put(CharT(c));
+    --left;
+    if (left > 0 && grouping.separator_at(left)) {
+      sink.put(grouping.separator);
+    }
+  }
+  void text(const char* digits, std::size_t size) {
+    for (std::size_t i = 0; i < size && !sink.failed(); ++i) {
+      digit(digits[i]);
+    }
+  }
+  void zeros(long long count) {
+    for (; count > 0 && !sink.failed(); --count) {
+      digit('0');
+    }
+  }
+};
+
+template <class Sink, class CharT>
+void put_integer(Sink& sink, const source_decimal& number, const field_style<CharT>& style) {
+  if (style.grouping == nullptr) {
+    source_runs<Sink, CharT> runs{sink};
+    number.for_each_integer_run(runs);
+    return;
+  }
+  grouped_source_runs<Sink, CharT> runs{sink, *style.grouping, number.integer_size()};
+  number.for_each_integer_run(runs);
+}
+
+template <class Sink, class CharT>
+void put_decimals(Sink& sink, const source_decimal& number, CharT) {
+  source_runs<Sink, CharT> runs{sink};
+  number.for_each_decimal_run(runs);
+}
+
 // A field that is already spelled out: an infinity's or NaN's word (the whole of it stands where
 // the integer part would), or the stream's own "%g" text (its digits before the point, grouped,
 // then the rest: decimals, or what follows digits without a point, as in "1e+22").
@@ -358,13 +430,18 @@ struct padding {
   padding(const field_style<CharT>& field, long long length, long long width) noexcept
       : style(field), count(width > length ? width - length : 0) {}
 
-  // The padding before the rest, with the sign ('\0' for none) in its place.
-  template <class Sink>
+  // The padding before the rest, with the sign ('\0' for none) in its place: into claimed memory
+  // with no branch on whether there is one where `branchless` says (a number whose sign changes
+  // as often as not, as amounts' do), else with the branch, which costs nothing where the sign is
+  // the same from number to number and is learned.
+  template <bool branchless = false, class Sink>
   FIXFMT_INLINE void put_start(Sink& sink, char sign) const {
     if (style.adjust == adjustment::right) {
       sink.put_repeated(style.fill, count);
     }
-    if (sign != '\0') {
+    if constexpr (branchless && std::is_same_v<Sink, claimed_sink>) {
+      sink.put_sign(sign);
+    } else if (sign != '\0') {
       sink.put(static_cast<CharT>(sign));
     }
     if (style.adjust == adjustment::internal) {
@@ -513,7 +590,7 @@ FIXFMT_INLINE void put_field(Sink& sink, Number& number, const field_style<CharT
   if constexpr (!none) {
     placed.put_fill(sink, placed.before);
   }
-  pad.put_start(sink, sign);
+  pad.template put_start<std::is_same_v<Number, units_decimal>>(sink, sign);
   if constexpr (!none) {
     placed.put_zeros(sink, style.grouping, number.integer_size());
   }

@@ -160,6 +160,14 @@ class claimed_sink {
   void skip(std::size_t count) noexcept { next_ += count; }
 
   void put(char c) noexcept { *next_++ = c; }
+  // A field's sign, or none ('\0'), with no branch on which (the sign of the values written one
+  // after another changes as often as not): its byte is stored either way, and passed only for a
+  // sign; with none, the field's next character is written over it (every field has one after
+  // its sign's place: a digit of its integer part, or its text).
+  FIXFMT_INLINE void put_sign(char sign) noexcept {
+    *next_ = sign;
+    next_ += sign != '\0' ? 1 : 0;
+  }
   FIXFMT_INLINE void put_repeated(char c, long long count) noexcept {
     if (count > 0) {
       fill_chars(next_, c, static_cast<std::size_t>(count));

@@ -1,5 +1,6 @@
 // A user's everyday calls, as the README shows them: the record from a double, an integer and a
-// value as written, to_chars and to_string with and without decimals, the stream insertion, and
+// value as written, to_chars and to_string with and without decimals (of values and of the
+// decimal sources), the stream insertion, and
 // both formatters (std::format where the translation unit and its library have it). CI compiles
 // it under every warning that clang has (.ci/check-warnings): nothing in fixfmt's headers that
 // these calls instantiate may warn.
@@ -41,6 +42,10 @@ int main() {
       fixfmt::to_string(ratio),
       fixfmt::to_string(42),
       fixfmt::to_string(fixfmt::fixed_field(price, 10, 3)),
+      fixfmt::to_string(fixfmt::scaled(12345, 2), 1),
+      fixfmt::to_string(fixfmt::scaled(150U, 2)),
+      fixfmt::to_string(fixfmt::decimal_string("1.005"), 2, fixfmt::rounding::half_even),
+      fixfmt::to_string(fixfmt::decimal_string("150e-2")),
   };
   for (const std::string& text : texts) {
     std::cout << text << '\n';
@@ -49,6 +54,11 @@ int main() {
   fmt::print("[{}] [{:>12}] [{:+010}]\n", fixfmt::fixed_field(price, 8, 2),
              fixfmt::fixed_field(0.125, 0, 2), fixfmt::fixed_field(-1.25, 0, 2));
   std::cout << fmt::format(L"{:*^12}", fixfmt::fixed_field(2.5, 0, 0)).size() << '\n';
+  fmt::print("[{:.2f}] [{}]\n", fixfmt::rounded(fixfmt::decimal_string("1.005")),
+             fixfmt::rounded(fixfmt::scaled(-5LL, 1)));
+  std::cout << fixfmt::to_chars(buffer, buffer + sizeof buffer, fixfmt::scaled(7, 1), 2).ptr -
+                   buffer
+            << '\n';
 #if defined(FIXFMT_HAS_STD_FORMAT)
   std::cout << std::format("[{:10}] [{:08}]\n", fixfmt::fixed_field(0.125, 0, 2),
                            fixfmt::fixed_field(-1.25, 0, 2));
