@@ -17,7 +17,7 @@
 //   bool ends_by(int decimals) const;
 //       (c) whether |value| * 10^decimals is an integer: no non-zero digit past that decimal.
 //       With the first digit past it (with_digits at decimals + 1 toward zero), this gives the
-//       class of the part past `decimals` (dropped_past below).
+//       class of the part past `decimals`.
 #ifndef FIXFMT_FORMAT_FRONTS_FORM_FRONT_H
 #define FIXFMT_FORMAT_FRONTS_FORM_FRONT_H
 
@@ -123,18 +123,6 @@ bool ends_by_digits(const Value& value, int decimals) {
          last_digit_at(value, decimals, rounding::away_from_zero);
 }
 
-// The class of the part of |value| past `decimals`, as a fraction of one unit there.
-template <class Value>
-dropped_part dropped_past(const Value& value, int decimals) {
-  if (value.ends_by(decimals)) {
-    return dropped_part::zero;
-  }
-  // Something non-zero lies past, so the exact expansion ends well before INT_MAX decimals.
-  FIXFMT_ASSERT(decimals < INT_MAX);
-  const char first = last_digit_at(value, decimals + 1, rounding::toward_zero);
-  return dropped_of_digits(first, !value.ends_by(decimals + 1));
-}
-
 // The digits of a text that to_chars wrote: how many follow the first non-zero digit.
 inline long long significant_in(const char* first, const char* last) noexcept {
   const char* p = first;
@@ -195,30 +183,26 @@ inline std::uint64_t power_of_ten_wrapped(long long count) noexcept {
   return result;
 }
 
-// The digits of N = |value| * 10^decimals cut to an integer, read once: N mod units (in chunks
-// of 18 digits, one division each), N mod 2^64, the last tail_room digits (N's only ones where
-// it has no more), and of the digits before them (the head) the first, the last that is not 9
-// and the last that is not 0, which say how a carry or a borrow out of the tail runs.
+// The digits of N = |value| * 10^decimals cut to an integer, and the one digit past them, read
+// once: N mod units (in chunks of 18 digits, one division each), N mod 2^64, the last tail_room
+// digits of N (all of them where it has no more) and the digit past, and of the digits before
+// them (the head) the first, the last that is not 9 and the last that is not 0, which say how a
+// carry or a borrow out of the tail runs. The tail's digits go straight into its memory, and
+// are counted in once all are read.
 class increment_reader : public digit_reader<increment_reader> {
  public:
   static constexpr long long tail_room = 64;
 
-  void start(std::uint64_t units, long long total) noexcept {
+  // `total` digits to come, the last of them past N where `next` says.
+  void start(std::uint64_t units, long long total, bool next) noexcept {
     units_ = units;
-    head_ = total > tail_room ? total - tail_room : 0;
+    next_ = next;
+    head_ = total - (next ? 1 : 0) > tail_room ? total - (next ? 1 : 0) - tail_room : 0;
   }
 
   void put(char c) noexcept {
-    const auto digit = static_cast<unsigned>(c - '0');
-    chunk_ = chunk_ * 10 + digit;
-    if (++chunk_digits_ == 18) {
-      flush();
-    }
-    wrapped_ = wrapped_ * 10 + digit;
     if (position_ < head_) {
-      last_not_nine_ = digit != 9 ? position_ : last_not_nine_;
-      last_not_zero_ = digit != 0 ? position_ : last_not_zero_;
-      first_ = position_ == 0 ? c : first_;
+      put_head(c);
     } else {
       tail_[position_ - head_] = c;
     }
@@ -226,28 +210,59 @@ class increment_reader : public digit_reader<increment_reader> {
   }
 
   void put_repeated(char c, long long count) noexcept {
+    if (position_ >= head_) {
+      FIXFMT_ASSERT(position_ - head_ + count <= tail_room + 1);
+      std::fill(tail_ + (position_ - head_), tail_ + (position_ - head_ + count), c);
+      position_ += count;
+      return;
+    }
     if (c != '0' || count < 32) {
       for (; count > 0; --count) {
         put(c);
       }
       return;
     }
+    // A long run of zeros in the head: its remainder by powers of ten, its places at once.
+    const long long in_head = std::min(count, head_ - position_);
     flush();
-    remainder_ = multiply_mod(remainder_, power_of_ten_mod(count, units_), units_);
-    wrapped_ *= power_of_ten_wrapped(count);
-    const long long end = position_ + count;
-    if (position_ < head_) {
-      first_ = position_ == 0 ? '0' : first_;
-      last_not_nine_ = std::min(end, head_) - 1;
-    }
-    for (long long p = std::max(position_, head_); p < end; ++p) {
-      tail_[p - head_] = '0';
-    }
-    position_ = end;
+    remainder_ = multiply_mod(remainder_, power_of_ten_mod(in_head, units_), units_);
+    wrapped_ *= power_of_ten_wrapped(in_head);
+    first_ = position_ == 0 ? '0' : first_;
+    last_not_nine_ = position_ + in_head - 1;
+    position_ += in_head;
+    put_repeated(c, count - in_head);
   }
 
-  // Called once the digits are all read.
-  void finish() noexcept { flush(); }
+  template <class Write>
+  FIXFMT_INLINE void put_direct(std::size_t count, Write write) {
+    const auto size = static_cast<long long>(count);
+    if (position_ >= head_) {
+      FIXFMT_ASSERT(position_ - head_ + size <= tail_room + 1);
+      write(tail_ + (position_ - head_));
+      position_ += size;
+      return;
+    }
+    put_direct_as_text(*this, count, write);
+  }
+
+  // Called once the digits are all read: the tail's digits counted in, the digit past set apart.
+  void finish() noexcept {
+    long long size = position_ - head_;
+    if (next_) {
+      --size;
+      past_ = tail_[size];
+    }
+    tail_size_ = size;
+    for (long long i = 0; i < size; ++i) {
+      const auto digit = static_cast<unsigned>(tail_[i] - '0');
+      chunk_ = chunk_ * 10 + digit;
+      wrapped_ = wrapped_ * 10 + digit;
+      if (++chunk_digits_ == 18) {
+        flush();
+      }
+    }
+    flush();
+  }
 
   std::uint64_t remainder() const noexcept { return remainder_; }
   std::uint64_t wrapped() const noexcept { return wrapped_; }
@@ -255,10 +270,23 @@ class increment_reader : public digit_reader<increment_reader> {
   long long last_not_nine() const noexcept { return last_not_nine_; }
   long long last_not_zero() const noexcept { return last_not_zero_; }
   char first() const noexcept { return first_; }
+  char past() const noexcept { return past_; }
   char* tail() noexcept { return tail_; }
-  long long tail_size() const noexcept { return position_ - head_; }
+  long long tail_size() const noexcept { return tail_size_; }
 
  private:
+  void put_head(char c) noexcept {
+    const auto digit = static_cast<unsigned>(c - '0');
+    chunk_ = chunk_ * 10 + digit;
+    wrapped_ = wrapped_ * 10 + digit;
+    if (++chunk_digits_ == 18) {
+      flush();
+    }
+    last_not_nine_ = digit != 9 ? position_ : last_not_nine_;
+    last_not_zero_ = digit != 0 ? position_ : last_not_zero_;
+    first_ = position_ == 0 ? c : first_;
+  }
+
   void flush() noexcept {
     if (chunk_digits_ == 0) {
       return;
@@ -276,12 +304,15 @@ class increment_reader : public digit_reader<increment_reader> {
   std::uint64_t remainder_ = 0;
   std::uint64_t chunk_ = 0;
   int chunk_digits_ = 0;
+  bool next_ = false;
+  char past_ = '0';
   std::uint64_t wrapped_ = 0;
   long long position_ = 0;
+  long long tail_size_ = 0;
   long long last_not_nine_ = -1;
   long long last_not_zero_ = -1;
   char first_ = '0';
-  char tail_[tail_room] = {};
+  char tail_[tail_room + 1];  // only the digits read are read back: no zeros to store first
 };
 
 // Adds `amount` to the decimal digits [begin, end); returns what carries out of the first.
@@ -594,14 +625,17 @@ std::to_chars_result increment_to_chars(char* first, char* last, const Value& va
     return {last, std::errc::value_too_large};
   }
   const bool negative = value.negative();
-  // N's digit count sets where the head ends, before any digit is read.
+  // N's digits and the one past them (where a count of decimals reaches it), read at once; their
+  // count sets where the head ends, before any digit is read.
+  const bool next = decimals < INT_MAX;
   increment_reader reader;
   long long integer = 0;
-  value.with_digits(decimals, rounding::toward_zero, [&reader, &integer, units](auto& number) {
-    integer = number.integer_size();
-    reader.start(units, integer + number.decimals());
-    read_digits(reader, number);
-  });
+  value.with_digits(decimals + (next ? 1 : 0), rounding::toward_zero,
+                    [&reader, &integer, units, next](auto& number) {
+                      integer = number.integer_size();
+                      reader.start(units, integer + number.decimals(), next);
+                      read_digits(reader, number);
+                    });
   reader.finish();
   const std::uint64_t r = reader.remainder();
   // g's class: with f = 0, r against units - r; with f > 0, 2r + 2f above units where
@@ -618,7 +652,8 @@ std::to_chars_result increment_to_chars(char* first, char* last, const Value& va
   } else if (rest - r >= 2) {
     dropped = dropped_part::below_half;
   } else {
-    dropped = dropped_past(value, decimals);
+    // f against 1/2: its first digit, and whether anything non-zero follows it.
+    dropped = dropped_of_digits(reader.past(), !value.ends_by(decimals + 1));
   }
   // q's parity: N - r = q * units, and with units = 2^a * (odd), bit a of N - r is q's lowest
   // bit; N mod 2^64 holds it (a < 64).
@@ -630,18 +665,21 @@ std::to_chars_result increment_to_chars(char* first, char* last, const Value& va
   const bool up = rounds_up(rule, negative, dropped, odd);
   range_sink sink(first, last);
   if (reader.head() == 0) {
-    // All of N in the tail: N' in front of 20 more digits (any units), leading zeros dropped.
+    // All of N in the tail, with room before it for the digits that a carry adds (any units adds
+    // at most 20); leading zeros dropped but the integer part's last.
     constexpr long long extra = 20;
     char text[extra + increment_reader::tail_room];
     const long long size = extra + reader.tail_size();
-    std::fill(text, text + extra, '0');
     std::copy(reader.tail(), reader.tail() + reader.tail_size(), text + extra);
+    long long start = extra;
     if (up) {
-      add_to_digits(text, text + size, rest);
+      for (std::uint64_t carry = add_to_digits(text + extra, text + size, rest); carry != 0;
+           carry /= 10) {
+        text[--start] = static_cast<char>('0' + carry % 10);
+      }
     } else {
-      subtract_from_digits(text, text + size, r);
+      subtract_from_digits(text + extra, text + size, r);
     }
-    long long start = 0;
     while (start < size - decimals - 1 && text[start] == '0') {
       ++start;
     }
