@@ -26,6 +26,26 @@ int exact_exponent(const long double& value) noexcept {
   return digits.exponent;
 }
 
+// The count of zero bits below the lowest one of a non-zero word: one instruction where the
+// compiler has it, else halving.
+#if !defined(FIXFMT_PORTABLE_ARITHMETIC) && defined(__has_builtin)
+#if __has_builtin(__builtin_ctzll)
+#define FIXFMT_HAS_CTZLL 1
+#endif
+#endif
+
+inline int trailing_zero_bits(std::uint64_t word) noexcept {
+#if defined(FIXFMT_HAS_CTZLL)
+  return __builtin_ctzll(word);
+#else
+  int count = 0;
+  for (; (word & 1) == 0; word >>= 1) {
+    ++count;
+  }
+  return count;
+#endif
+}
+
 // A double rounded from its exact value, read from its bits.
 struct exact_double_value {
   double value;
@@ -57,12 +77,8 @@ struct exact_double_value {
     if (significand == 0) {
       return true;
     }
-    long long scale = (field != 0 ? field : 1) - 1075;
-    while ((significand & 1) == 0) {
-      significand >>= 1;
-      ++scale;
-    }
-    return scale + decimals >= 0;
+    const long long scale = (field != 0 ? field : 1) - 1075;
+    return scale + trailing_zero_bits(significand) + decimals >= 0;
   }
 };
 

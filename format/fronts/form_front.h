@@ -550,7 +550,8 @@ std::to_chars_result significant_to_chars(char* first, char* last, const Value& 
     return value.to_chars_at(first, last, digits - 1, rule);
   }
   // At most INT_MAX + 4951 (the smallest long double's exponent): no overflow in a long long.
-  const long long wanted = static_cast<long long>(digits) - 1 - value.exponent();
+  const int exponent = value.exponent();
+  const long long wanted = static_cast<long long>(digits) - 1 - exponent;
   if (wanted > INT_MAX) {
     return {last, std::errc::value_too_large};  // more than INT_MAX decimals: no text holds it
   }
@@ -563,10 +564,13 @@ std::to_chars_result significant_to_chars(char* first, char* last, const Value& 
     return result;
   }
   if (result.ec == std::errc()) {
-    if (significant_in(first, result.ptr) <= digits) {
-      return result;
-    }
-    return value.to_chars_at(first, last, places - 1, rule);
+    // The carry, from the text at once: an integer digit more (X >= 0), or a non-zero digit at
+    // the place 10^(X + 1) (X < 0: the integer digit for X = -1, else decimal -X - 1).
+    const char* const start = first + (*first == '-' ? 1 : 0);
+    const bool carried = exponent >= 0 ? result.ptr - start > exponent + 2LL + places
+                                       : start[exponent == -1 ? 0 : -exponent] != '0';
+    FIXFMT_ASSERT(carried == (significant_in(first, result.ptr) > digits));
+    return carried ? value.to_chars_at(first, last, places - 1, rule) : result;
   }
   digit_counter counter;
   value.with_digits(places, rule, [&counter](auto& number) { read_digits(counter, number); });
