@@ -25,6 +25,7 @@
 #include <format/engine/assertion.h>
 #include <format/engine/decimal_digits.h>
 #include <format/engine/rounding.h>
+#include <format/engine/word_decimal.h>
 #include <format/fronts/chars_front.h>
 #include <format/layout/field_layout.h>
 #include <format/layout/range_sink.h>
@@ -36,6 +37,7 @@
 #include <cstdint>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 
 namespace fixfmt {
 namespace detail {
@@ -613,6 +615,63 @@ std::to_chars_result fraction_to_chars(char* first, char* last, const Value& val
   return value.to_chars_at(first, last, static_cast<int>(greatest - dropped), rule);
 }
 
+// g's class from r and units and the class of f, whose first digit is `past` where f != 0, and
+// q's parity from N mod 2^64 (`wrapped`): N - r = q * units, and with units = 2^a * (odd), bit a
+// of N - r is q's lowest bit.
+template <class Value>
+FIXFMT_INLINE bool increment_rounds_up(const Value& value, std::uint64_t r, std::uint64_t units,
+                                       std::uint64_t wrapped, char past, int decimals,
+                                       rounding rule, bool negative) {
+  // With f = 0, r against units - r; with f > 0, 2r + 2f above units where r >= units - r, below
+  // where units - 2r >= 2, and f against 1/2 where units - 2r = 1.
+  dropped_part dropped = dropped_part::zero;
+  const std::uint64_t rest = units - r;
+  if (value.ends_by(decimals)) {
+    dropped = r == 0      ? dropped_part::zero
+              : r < rest  ? dropped_part::below_half
+              : r == rest ? dropped_part::half
+                          : dropped_part::above_half;
+  } else if (r >= rest) {
+    dropped = dropped_part::above_half;
+  } else if (rest - r >= 2) {
+    dropped = dropped_part::below_half;
+  } else {
+    // f against 1/2: its first digit, and whether anything non-zero follows it.
+    dropped = dropped_of_digits(past, !value.ends_by(decimals + 1));
+  }
+  int twos = 0;
+  while (((units >> twos) & 1) == 0) {
+    ++twos;
+  }
+  const bool odd = (((wrapped - r) >> twos) & 1) != 0;
+  return rounds_up(rule, negative, dropped, odd);
+}
+
+// The increment of a value whose N * 10 + (the digit past N) is one word below 10^19: N' as a
+// one_block_decimal, written through the layout; false, having written nothing, where N' passes
+// 10^19 - 1.
+template <class Value>
+bool increment_of_word(char* first, char* last, const Value& value, std::uint64_t word,
+                       std::uint64_t units, int decimals, rounding rule,
+                       std::to_chars_result& result) {
+  const std::uint64_t whole = word / 10;
+  const auto past = static_cast<char>('0' + word % 10);
+  const std::uint64_t r = whole % units;
+  const bool negative = value.negative();
+  const bool up = increment_rounds_up(value, r, units, whole, past, decimals, rule, negative);
+  const std::uint64_t kept = whole - r;
+  constexpr std::uint64_t word_limit = 10000000000000000000u;  // 10^19
+  if (up && kept >= word_limit - units) {
+    return false;
+  }
+  one_block_decimal number;
+  number.assign_units(kept + (up ? units : 0), decimals, negative);
+  range_sink sink(first, last);
+  plain_number{sink}(number);
+  result = finish(sink, last);
+  return true;
+}
+
 // increment(units, decimals). With x * 10^decimals = N + f (N whole, 0 <= f < 1, of the
 // magnitude), q = floor((N + f) / units) and r = N mod units, the rule decides on the quotient's
 // part g = (r + f) / units, whose class follows from r, units and f's: 2r + 2f against units. The
@@ -629,44 +688,44 @@ std::to_chars_result increment_to_chars(char* first, char* last, const Value& va
     return {last, std::errc::value_too_large};
   }
   const bool negative = value.negative();
+  std::to_chars_result result{};
   // N's digits and the one past them (where a count of decimals reaches it), read at once; their
-  // count sets where the head ends, before any digit is read.
+  // count sets where the head ends, before any digit is read. The commonest number, one block of
+  // at most 19 digits in all, hands them over as one word instead.
   const bool next = decimals < INT_MAX;
   increment_reader reader;
   long long integer = 0;
-  value.with_digits(decimals + (next ? 1 : 0), rounding::toward_zero,
-                    [&reader, &integer, units, next](auto& number) {
-                      integer = number.integer_size();
-                      reader.start(units, integer + number.decimals(), next);
-                      read_digits(reader, number);
-                    });
+  std::uint64_t word = 0;
+  bool in_word = false;
+  value.with_digits(decimals + (next ? 1 : 0), rounding::toward_zero, [&](auto& number) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(number)>, one_block_decimal>) {
+      if (next && number.integer_size() + number.decimals() <= 19) {
+        word = number.integer() * powers_of_ten[number.decimals()] + number.block();
+        in_word = true;
+        return;
+      }
+    }
+    integer = number.integer_size();
+    reader.start(units, integer + number.decimals(), next);
+    read_digits(reader, number);
+  });
+  if (in_word && increment_of_word(first, last, value, word, units, decimals, rule, result)) {
+    return result;
+  }
+  if (in_word) {
+    // The result passes a word: the digits read as text after all.
+    value.with_digits(decimals + 1, rounding::toward_zero, [&](auto& number) {
+      integer = number.integer_size();
+      reader.start(units, integer + number.decimals(), next);
+      read_digits(reader, number);
+    });
+  }
   reader.finish();
   const std::uint64_t r = reader.remainder();
-  // g's class: with f = 0, r against units - r; with f > 0, 2r + 2f above units where
-  // r >= units - r, below where units - 2r >= 2, and f against 1/2 where units - 2r = 1.
-  dropped_part dropped = dropped_part::zero;
   const std::uint64_t rest = units - r;
-  if (value.ends_by(decimals)) {
-    dropped = r == 0      ? dropped_part::zero
-              : r < rest  ? dropped_part::below_half
-              : r == rest ? dropped_part::half
-                          : dropped_part::above_half;
-  } else if (r >= rest) {
-    dropped = dropped_part::above_half;
-  } else if (rest - r >= 2) {
-    dropped = dropped_part::below_half;
-  } else {
-    // f against 1/2: its first digit, and whether anything non-zero follows it.
-    dropped = dropped_of_digits(reader.past(), !value.ends_by(decimals + 1));
-  }
-  // q's parity: N - r = q * units, and with units = 2^a * (odd), bit a of N - r is q's lowest
-  // bit; N mod 2^64 holds it (a < 64).
-  int twos = 0;
-  while (((units >> twos) & 1) == 0) {
-    ++twos;
-  }
-  const bool odd = (((reader.wrapped() - r) >> twos) & 1) != 0;
-  const bool up = rounds_up(rule, negative, dropped, odd);
+  const bool up = increment_rounds_up(value, r, units, reader.wrapped(), reader.past(), decimals,
+                                      rule, negative);
+
   range_sink sink(first, last);
   if (reader.head() == 0) {
     // All of N in the tail, with room before it for the digits that a carry adds (any units adds
