@@ -514,13 +514,39 @@ std::to_chars_result whole_significant_to_chars(char* first, char* last, const V
                                                 long long cut, rounding rule) {
   long long integer = 0;
   cut_reader reader(0);
-  value.with_digits(0, rounding::toward_zero, [&reader, &integer, cut](auto& number) {
+  std::uint64_t word = 0;
+  bool in_word = false;
+  value.with_digits(0, rounding::toward_zero, [&](auto& number) {
     integer = number.integer_size();
+    if constexpr (std::is_same_v<std::decay_t<decltype(number)>, one_block_decimal>) {
+      in_word = true;  // below 2^63: 19 digits at most
+      word = number.integer();
+      return;
+    }
     reader = cut_reader(integer - cut);
     read_digits(reader, number);
   });
-  FIXFMT_ASSERT(cut >= 1 && cut < integer);
   const bool negative = value.negative();
+  if (in_word) {
+    // The whole number as one word: the cut digits are its remainder by 10^cut.
+    FIXFMT_ASSERT(cut >= 1 && cut < integer && integer <= 19);
+    const std::uint64_t unit = powers_of_ten[cut];
+    const std::uint64_t kept = word / unit;
+    const std::uint64_t rest = word % unit;
+    const std::uint64_t half = unit / 2;
+    const bool fraction = !value.ends_by(0);
+    const dropped_part dropped = rest == 0 && !fraction      ? dropped_part::zero
+                                 : rest < half               ? dropped_part::below_half
+                                 : rest == half && !fraction ? dropped_part::half
+                                                             : dropped_part::above_half;
+    const bool up = rounds_up(rule, negative, dropped, (kept & 1) != 0);
+    one_block_decimal number;
+    number.assign_units((kept + (up ? 1 : 0)) * unit, 0, negative);  // at most 10^19
+    range_sink sink(first, last);
+    plain_number{sink}(number);
+    return finish(sink, last);
+  }
+  FIXFMT_ASSERT(cut >= 1 && cut < integer);
   const dropped_part dropped =
       dropped_of_digits(reader.first_dropped(), reader.nonzero_after() || !value.ends_by(0));
   const bool up = rounds_up(rule, negative, dropped, (reader.last_kept() - '0') % 2 != 0);
