@@ -2,6 +2,7 @@
 // module (tools/forms_cases.py's table: doubles, floats, values as written, integers, ties and
 // extremes under every rule) and node's Intl.NumberFormat, and their arguments, buffers and
 // extremes against what follows from the definitions.
+#include <format/fronts/form_front.h>
 #include <format/fixed_field>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -435,5 +437,98 @@ TEST(PrecisionForms, ExtremeCounts) {
   EXPECT_EQ(fixfmt::to_string(INT64_MIN, fixfmt::significant(1)), "-9000000000000000000");
   EXPECT_EQ(fixfmt::to_string(~std::uint64_t{0}, fixfmt::significant(1)), "20000000000000000000");
 }
+
+// A value from decimal text, through the forms' value interface (form_front.h), as an exact
+// decimal source plugs in: its digits at a count of decimals toward zero, and whether it ends by
+// a decimal. Runs of nines as long as a decimal text may hold take the increments' carries
+// through the digits read ahead of the tail, which no binary value has.
+namespace text_source {
+
+struct text_number {
+  std::string digits;  // integer digits, then the decimals
+  int integer;
+  int places;
+  bool minus;
+
+  bool negative() const noexcept { return minus; }
+  int integer_size() const noexcept { return integer; }
+  int decimals() const noexcept { return places; }
+};
+
+template <class Sink, class CharT>
+void put_integer(Sink& sink, const text_number& number, const fixfmt::detail::field_style<CharT>&) {
+  sink.put_ascii(
+      std::string_view(number.digits).substr(0, static_cast<std::size_t>(number.integer)));
+}
+
+template <class Sink, class CharT>
+void put_decimals(Sink& sink, const text_number& number, CharT) {
+  sink.put_ascii(std::string_view(number.digits).substr(static_cast<std::size_t>(number.integer)));
+}
+
+struct text_value {
+  std::string integer;
+  std::string fraction;
+  bool minus = false;
+
+  bool finite() const noexcept { return true; }
+  bool negative() const noexcept { return minus; }
+  bool zero() const noexcept { return false; }
+  std::to_chars_result to_chars_at(char* first, char*, int, rounding) const noexcept {
+    return {first, std::errc::not_supported};  // not taken by an increment of a finite value
+  }
+  template <class Use>
+  void with_digits(int decimals, rounding rule, Use&& use) const {
+    EXPECT_EQ(rule, rounding::toward_zero);
+    std::string cut = fraction.substr(0, static_cast<std::size_t>(decimals));
+    cut.resize(static_cast<std::size_t>(decimals), '0');
+    text_number number{integer + cut, static_cast<int>(integer.size()), decimals, minus};
+    use(number);
+  }
+  int exponent() const noexcept { return 0; }
+  bool ends_by(int decimals) const {
+    return fraction.size() <= static_cast<std::size_t>(decimals) ||
+           fraction.find_first_not_of('0', static_cast<std::size_t>(decimals)) == std::string::npos;
+  }
+};
+
+std::string increment_text(const text_value& value, std::uint64_t units, int decimals,
+                           rounding rule) {
+  std::string text(512, '\0');
+  const std::to_chars_result result = fixfmt::detail::increment_to_chars(
+      &text[0], &text[0] + text.size(), value, units, decimals, rule);
+  EXPECT_EQ(result.ec, std::errc());
+  text.resize(static_cast<std::size_t>(result.ptr - text.data()));
+  return text;
+}
+
+TEST(PrecisionForms, IncrementCarriesThroughLongRunsOfNines) {
+  const std::string nines(100, '9');
+  // 9.99...9 (100 nines) and a 5: up by one unit at 100 decimals carries into a new digit.
+  const text_value nine{"9", nines + "5"};
+  EXPECT_EQ(increment_text(nine, 1, 100, rounding::half_up), "10." + std::string(100, '0'));
+  EXPECT_EQ(increment_text(nine, 1, 100, rounding::half_down), "9." + nines);
+  EXPECT_EQ(increment_text(nine, 1, 100, rounding::half_even), "10." + std::string(100, '0'));
+  // Units of 7 * 10^-100: N = 10^101 - 1, whose remainder by 7 is 10^101 mod 7 (= 5) less 1.
+  EXPECT_EQ(increment_text(nine, 7, 100, rounding::toward_zero), "9." + nines.substr(4) + "9995");
+  EXPECT_EQ(increment_text(nine, 7, 100, rounding::ceiling), "10." + std::string(99, '0') + "2");
+  const text_value negative_nine{"9", nines + "5", true};
+  EXPECT_EQ(increment_text(negative_nine, 7, 100, rounding::floor),
+            "-10." + std::string(99, '0') + "2");
+  // 0.99...9: the carry reaches the integer's 0.
+  const text_value below_one{"0", nines};
+  EXPECT_EQ(increment_text(below_one, 1000, 100, rounding::away_from_zero),
+            "1." + std::string(100, '0'));
+  // 19 nines before the point, 80 after: the carry runs through the integer part too.
+  const text_value long_whole{std::string(19, '9'), std::string(80, '9') + "7"};
+  const std::string power = "1" + std::string(19, '0') + "." + std::string(80, '0');
+  EXPECT_EQ(increment_text(long_whole, 1, 80, rounding::half_up), power);
+  EXPECT_EQ(increment_text(long_whole, 2, 80, rounding::ceiling), power);    // N odd: r = 1
+  EXPECT_EQ(increment_text(long_whole, 2, 80, rounding::half_even), power);  // 2r + 2f = 3.4 > 2
+  EXPECT_EQ(increment_text(long_whole, 2, 80, rounding::toward_zero),
+            std::string(19, '9') + "." + std::string(79, '9') + "8");
+}
+
+}  // namespace text_source
 
 }  // namespace
