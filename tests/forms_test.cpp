@@ -397,8 +397,13 @@ TEST(PrecisionForms, InvalidArguments) {
     EXPECT_EQ(buffer[0], 'x');
     EXPECT_EQ(fixfmt::to_chars(buffer, buffer + sizeof buffer, 7, form).ec,
               std::errc::invalid_argument);
+#if FIXFMT_HAS_EXCEPTIONS
     EXPECT_THROW(fixfmt::to_string(1.5, form), std::invalid_argument);
     EXPECT_THROW(fixfmt::to_string(fixfmt::as_written(1.5f), form), std::invalid_argument);
+#else
+    EXPECT_EQ(fixfmt::to_string(1.5, form), "");  // built without exceptions: an empty string
+    EXPECT_EQ(fixfmt::to_string(fixfmt::as_written(1.5f), form), "");
+#endif
   }
   static_assert(fixfmt::significant(0).error() == fixfmt::form_error::digits_below_one);
   static_assert(fixfmt::increment(0u, 1).error() == fixfmt::form_error::units_below_one);
