@@ -198,6 +198,15 @@ class one_block_decimal {
     block_ = units % powers_of_ten[decimals];
     integer_size_ = digit_count(integer_);
   }
+  // The same from its integer part (of `integer_size` digits) and its decimals as a number.
+  FIXFMT_INLINE void assign_parts(std::uint64_t integer, int integer_size, std::uint64_t block,
+                                  int decimals, bool negative) noexcept {
+    negative_ = negative;
+    decimals_ = decimals;
+    integer_ = integer;
+    block_ = block;
+    integer_size_ = integer_size;
+  }
 
   bool negative() const noexcept { return negative_; }
   int decimals() const noexcept { return decimals_; }

@@ -678,8 +678,8 @@ FIXFMT_INLINE bool increment_rounds_up(const Value& value, std::uint64_t r, std:
 // 10^19 - 1.
 template <class Value>
 bool increment_of_word(char* first, char* last, const Value& value, std::uint64_t word,
-                       std::uint64_t units, int decimals, rounding rule,
-                       std::to_chars_result& result) {
+                       std::uint64_t integer, int integer_size, std::uint64_t units, int decimals,
+                       rounding rule, std::to_chars_result& result) {
   const std::uint64_t whole = word / 10;
   const auto past = static_cast<char>('0' + word % 10);
   const std::uint64_t r = whole % units;
@@ -690,8 +690,17 @@ bool increment_of_word(char* first, char* last, const Value& value, std::uint64_
   if (up && kept >= word_limit - units) {
     return false;
   }
+  // Where the change stays within the decimals (no borrow from the integer part, no carry into
+  // it), the integer part stands as it was read: no division to split the result.
   one_block_decimal number;
-  number.assign_units(kept + (up ? units : 0), decimals, negative);
+  const std::uint64_t unit = powers_of_ten[decimals];
+  const std::uint64_t fraction = whole - integer * unit;
+  const std::uint64_t added = up ? units : 0;
+  if (r <= fraction && added < unit && fraction - r + added < unit) {
+    number.assign_parts(integer, integer_size, fraction - r + added, decimals, negative);
+  } else {
+    number.assign_units(kept + added, decimals, negative);
+  }
   range_sink sink(first, last);
   plain_number{sink}(number);
   result = finish(sink, last);
@@ -722,11 +731,15 @@ std::to_chars_result increment_to_chars(char* first, char* last, const Value& va
   increment_reader reader;
   long long integer = 0;
   std::uint64_t word = 0;
+  std::uint64_t kept_integer = 0;
+  int kept_size = 1;
   bool in_word = false;
   value.with_digits(decimals + (next ? 1 : 0), rounding::toward_zero, [&](auto& number) {
     if constexpr (std::is_same_v<std::decay_t<decltype(number)>, one_block_decimal>) {
       if (next && number.integer_size() + number.decimals() <= 19) {
         word = number.integer() * powers_of_ten[number.decimals()] + number.block();
+        kept_integer = number.integer();
+        kept_size = number.integer_size();
         in_word = true;
         return;
       }
@@ -735,7 +748,8 @@ std::to_chars_result increment_to_chars(char* first, char* last, const Value& va
     reader.start(units, integer + number.decimals(), next);
     read_digits(reader, number);
   });
-  if (in_word && increment_of_word(first, last, value, word, units, decimals, rule, result)) {
+  if (in_word && increment_of_word(first, last, value, word, kept_integer, kept_size, units,
+                                   decimals, rule, result)) {
     return result;
   }
   if (in_word) {
