@@ -574,6 +574,102 @@ void register_sets() {
   }
 }
 
+// The precision forms on sets of 16,384 values from a fixed seed, each against to_chars of the
+// same doubles at a count of decimals, under half_up, half_even and floor:
+//   - significant(n), n uniform in 1 to 12, of values uniform in [0, 1) * 10^(uniform 0 to 7),
+//     against the count of decimals that the form writes (which gives the same digits, but for a
+//     value of 10^n or more, whose digits past the n-th the form makes zeros: there 0 decimals);
+//   - increment(5, 2) of k / 100, k uniform in [-5 * 10^7, 5 * 10^7), against 2 decimals.
+struct form_sample {
+  double value;
+  int digits;    // significant(digits)
+  int decimals;  // the decimals of its text
+};
+
+std::vector<form_sample> significant_set() {
+  std::mt19937_64 rng(5);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::vector<form_sample> set;
+  while (set.size() < fixfmt_bench::set_size) {
+    const double value = unit(rng) * std::pow(10.0, static_cast<double>(rng() % 8));
+    const int digits = 1 + static_cast<int>(rng() % 12);
+    const std::string text = fixfmt::to_string(value, fixfmt::significant(digits));
+    const std::size_t point = text.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+    set.push_back({value, digits, decimals});
+  }
+  return set;
+}
+
+std::vector<form_sample> cents_set() {
+  std::mt19937_64 rng(6);
+  std::uniform_int_distribution<long long> cents(-50000000, 49999999);
+  std::vector<form_sample> set;
+  while (set.size() < fixfmt_bench::set_size) {
+    set.push_back({static_cast<double>(cents(rng)) / 100, 0, 2});
+  }
+  return set;
+}
+
+template <class Convert>
+void run_on_forms(benchmark::State& state, const std::vector<form_sample>& set, Convert convert) {
+  char text[4096];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    char* const end = convert(text, text + sizeof text, set[i]);
+    benchmark::DoNotOptimize(end);
+    benchmark::ClobberMemory();
+    i = i + 1 == set.size() ? 0 : i + 1;
+  }
+}
+
+void register_forms() {
+  const auto min = [](const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+  };
+  const fixfmt::rounding rules[] = {fixfmt::rounding::half_up, fixfmt::rounding::half_even,
+                                    fixfmt::rounding::floor};
+  for (const fixfmt::rounding rule : rules) {
+    const std::string rule_name = std::to_string(static_cast<int>(rule));
+    benchmark::RegisterBenchmark(
+        ("forms/significant/" + rule_name).c_str(),
+        [rule](benchmark::State& state) {
+          const auto set = significant_set();
+          run_on_forms(state, set, [rule](char* first, char* last, const form_sample& s) {
+            return fixfmt::to_chars(first, last, s.value, fixfmt::significant(s.digits), rule).ptr;
+          });
+        })
+        ->ComputeStatistics("min", min);
+    benchmark::RegisterBenchmark(
+        ("forms/significant_decimals/" + rule_name).c_str(),
+        [rule](benchmark::State& state) {
+          const auto set = significant_set();
+          run_on_forms(state, set, [rule](char* first, char* last, const form_sample& s) {
+            return fixfmt::to_chars(first, last, s.value, s.decimals, rule).ptr;
+          });
+        })
+        ->ComputeStatistics("min", min);
+    benchmark::RegisterBenchmark(
+        ("forms/increment_5_2/" + rule_name).c_str(),
+        [rule](benchmark::State& state) {
+          const auto set = cents_set();
+          run_on_forms(state, set, [rule](char* first, char* last, const form_sample& s) {
+            return fixfmt::to_chars(first, last, s.value, fixfmt::increment(5, 2), rule).ptr;
+          });
+        })
+        ->ComputeStatistics("min", min);
+    benchmark::RegisterBenchmark(
+        ("forms/increment_decimals/" + rule_name).c_str(),
+        [rule](benchmark::State& state) {
+          const auto set = cents_set();
+          run_on_forms(state, set, [rule](char* first, char* last, const form_sample& s) {
+            return fixfmt::to_chars(first, last, s.value, s.decimals, rule).ptr;
+          });
+        })
+        ->ComputeStatistics("min", min);
+  }
+}
+
 // Parsing: 16,384 amounts of k cents, k uniform in [-5 * 10^7, 5 * 10^7), as "%.2f" texts, read
 // by fixfmt::from_chars into long long cents at scale 2 under each rule, and by std::from_chars
 // into a double. The texts lie one after another in one buffer, as in a file being read.
@@ -974,6 +1070,7 @@ int main(int argc, char** argv) {
   }
   register_all();
   register_sets();
+  register_forms();
   register_parse();
   register_scaled();
 #ifdef FIXFMT_BENCH_WITH_FMT

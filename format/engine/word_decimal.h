@@ -188,6 +188,26 @@ class one_block_decimal {
   // Returns false when it may round otherwise.
   bool round(const word_parts& parts, int decimals, rounding rule, digits_from source) noexcept;
 
+  // The number of `units` of the place 10^-decimals (at most a block of decimals, units below
+  // 10^19) and sign `negative`: what a caller that has rounded the digits itself (to a multiple of
+  // an increment) hands to the layout.
+  FIXFMT_INLINE void assign_units(std::uint64_t units, int decimals, bool negative) noexcept {
+    negative_ = negative;
+    decimals_ = decimals;
+    integer_ = units / powers_of_ten[decimals];
+    block_ = units % powers_of_ten[decimals];
+    integer_size_ = digit_count(integer_);
+  }
+  // The same from its integer part (of `integer_size` digits) and its decimals as a number.
+  FIXFMT_INLINE void assign_parts(std::uint64_t integer, int integer_size, std::uint64_t block,
+                                  int decimals, bool negative) noexcept {
+    negative_ = negative;
+    decimals_ = decimals;
+    integer_ = integer;
+    block_ = block;
+    integer_size_ = integer_size;
+  }
+
   bool negative() const noexcept { return negative_; }
   int decimals() const noexcept { return decimals_; }
   int integer_size() const noexcept { return integer_size_; }

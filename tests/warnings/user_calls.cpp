@@ -32,6 +32,9 @@ int main() {
   std::cout << fixfmt::to_chars(buffer, buffer + sizeof buffer, fixfmt::as_written(2.675), 2).ptr -
                    buffer
             << '\n';
+  std::cout << fixfmt::to_chars(buffer, buffer + sizeof buffer, price, fixfmt::significant(4)).ptr -
+                   buffer
+            << '\n';
 
   const std::string texts[] = {
       fixfmt::to_string(price, 2),
@@ -46,6 +49,10 @@ int main() {
       fixfmt::to_string(fixfmt::scaled(150U, 2)),
       fixfmt::to_string(fixfmt::decimal_string("1.005"), 2, fixfmt::rounding::half_even),
       fixfmt::to_string(fixfmt::decimal_string("150e-2")),
+      fixfmt::to_string(price, fixfmt::significant(3)),
+      fixfmt::to_string(ratio, fixfmt::increment(5, 2), fixfmt::rounding::half_even),
+      fixfmt::to_string(fixfmt::as_written(1.225), fixfmt::fraction_digits(0, 2)),
+      fixfmt::to_string(1234, fixfmt::increment(50u, 0)),
   };
   for (const std::string& text : texts) {
     std::cout << text << '\n';

@@ -1,0 +1,226 @@
+// The precision forms' value sources (form_front.h's interface) for a double, a long double, a
+// value as written and an integer, and the exported writers that pair them with the forms.
+#include <format/fixed_field>
+
+#include <format/engine/binary_parts.h>
+#include <format/engine/decimal_digits.h>
+#include <format/engine/decimal_exponent.h>
+#include <format/engine/digit_paths.h>
+#include <format/engine/shortest_decimal.h>
+#include <format/engine/significant_digits.h>
+#include <format/fronts/chars_front.h>
+#include <format/fronts/form_front.h>
+
+#include <cstdint>
+#include <stdexcept>
+
+namespace fixfmt {
+namespace detail {
+
+namespace {
+
+// The exact exponent of a finite non-zero long double: its first significant digit's place.
+int exact_exponent(const long double& value) noexcept {
+  decimal_digits digits;
+  round_significant(value, 1, rounding::toward_zero, digits);
+  return digits.exponent;
+}
+
+// The count of zero bits below the lowest one of a non-zero word: one instruction where the
+// compiler has it, else halving.
+#if !defined(FIXFMT_PORTABLE_ARITHMETIC) && defined(__has_builtin)
+#if __has_builtin(__builtin_ctzll)
+#define FIXFMT_HAS_CTZLL 1
+#endif
+#endif
+
+inline int trailing_zero_bits(std::uint64_t word) noexcept {
+#if defined(FIXFMT_HAS_CTZLL)
+  return __builtin_ctzll(word);
+#else
+  int count = 0;
+  for (; (word & 1) == 0; word >>= 1) {
+    ++count;
+  }
+  return count;
+#endif
+}
+
+// A double rounded from its exact value, read from its bits.
+struct exact_double_value {
+  double value;
+
+  bool finite() const noexcept { return kind_of(value) == value_kind::finite; }
+  bool negative() const noexcept { return is_negative(value); }
+  bool zero() const noexcept { return is_zero_double(value); }
+  std::to_chars_result to_chars_at(char* first, char* last, int decimals,
+                                   rounding rule) const noexcept {
+    return exact_double_to_chars(first, last, value, decimals, rule);
+  }
+  template <class Use>
+  void with_digits(int decimals, rounding rule, Use&& use) const {
+    with_rounded_digits(value, decimals, rule, digits_from::exact, use);
+  }
+  int exponent() const noexcept {
+    const int quick = exponent_of_double(value);
+    return quick != no_exponent ? quick : exact_exponent(static_cast<long double>(value));
+  }
+  // m * 2^q times 10^d = m * 5^d * 2^(q + d), a whole number exactly when q + d plus the trailing
+  // zero bits of m is not negative (5^d is odd).
+  bool ends_by(int decimals) const noexcept {
+    const std::uint64_t bits = bits_of(value);
+    const int field = static_cast<int>(bits >> 52 & 0x7ff);
+    std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
+    if (field != 0) {
+      significand |= std::uint64_t{1} << 52;
+    }
+    if (significand == 0) {
+      return true;
+    }
+    const long long scale = (field != 0 ? field : 1) - 1075;
+    return scale + trailing_zero_bits(significand) + decimals >= 0;
+  }
+};
+
+// A long double rounded from its exact value.
+struct exact_long_double_value {
+  const long double& value;
+
+  bool finite() const noexcept { return kind_of(value) == value_kind::finite; }
+  bool negative() const noexcept { return is_negative(value); }
+  bool zero() const noexcept { return is_zero(binary_parts_of(value)); }
+  std::to_chars_result to_chars_at(char* first, char* last, int decimals,
+                                   rounding rule) const noexcept {
+    return to_chars(first, last, value, decimals, rule);
+  }
+  template <class Use>
+  void with_digits(int decimals, rounding rule, Use&& use) const {
+    with_rounded_digits(value, decimals, rule, digits_from::exact, use);
+  }
+  int exponent() const noexcept { return exact_exponent(value); }
+  bool ends_by(int decimals) const { return ends_by_digits(*this, decimals); }
+};
+
+// A double (a float's value too) or a long double rounded from its shortest decimal in the format
+// that `source` names; where it has none (a format that it is not of), from its exact value, as
+// the engine rounds it then.
+template <class Float>
+struct written_value {
+  value_ref<Float> value;
+  digits_from source;
+  decimal_digits shortest{};
+  bool has_shortest = false;
+
+  written_value(value_ref<Float> number, digits_from format) noexcept
+      : value(number), source(format) {
+    has_shortest = finite() && !zero() &&
+                   shortest_decimal(static_cast<long double>(value), source, shortest) &&
+                   shortest.count > 0;
+  }
+
+  bool finite() const noexcept { return kind_of(value) == value_kind::finite; }
+  bool negative() const noexcept { return is_negative(value); }
+  bool zero() const noexcept { return is_zero(binary_parts_of(static_cast<long double>(value))); }
+  std::to_chars_result to_chars_at(char* first, char* last, int decimals,
+                                   rounding rule) const noexcept {
+    return shortest_to_chars(first, last, value, source, decimals, rule);
+  }
+  template <class Use>
+  void with_digits(int decimals, rounding rule, Use&& use) const {
+    with_rounded_digits(value, decimals, rule, source, use);
+  }
+  int exponent() const noexcept {
+    return has_shortest ? shortest.exponent : exact_exponent(static_cast<long double>(value));
+  }
+  // The shortest decimal's last non-zero digit, at place 10^(exponent - index), within reach.
+  bool ends_by(int decimals) const {
+    if (!has_shortest) {
+      return ends_by_digits(*this, decimals);
+    }
+    int index = shortest.count - 1;
+    while (index > 0 && shortest.digits[index] == '0') {
+      --index;
+    }
+    return static_cast<long long>(index) - shortest.exponent <= decimals;
+  }
+};
+
+// An integer's magnitude high * 2^64 + low and sign, from its own digits.
+struct integer_value {
+  std::uint64_t high;
+  std::uint64_t low;
+  bool minus;
+
+  bool finite() const noexcept { return true; }
+  bool negative() const noexcept { return minus; }
+  bool zero() const noexcept { return high == 0 && low == 0; }
+  std::to_chars_result to_chars_at(char* first, char* last, int decimals,
+                                   rounding rule) const noexcept {
+    return integer_to_chars(first, last, high, low, minus, decimals, rule);
+  }
+  template <class Use>
+  void with_digits(int decimals, rounding rule, Use&& use) const {
+    with_integer_digits(high, low, minus, decimals, rule, use);
+  }
+  int exponent() const {
+    int size = 0;
+    with_digits(0, rounding::toward_zero, [&size](auto& number) { size = number.integer_size(); });
+    return size - 1;
+  }
+  bool ends_by(int) const noexcept { return true; }
+};
+
+}  // namespace
+
+std::to_chars_result form_to_chars(char* first, char* last, double value, digits_from source,
+                                   const precision_form& form, rounding rule) noexcept {
+  if (source_or_exact(source) == digits_from::exact) {
+    return form_of_value_to_chars(first, last, exact_double_value{value}, form, rule);
+  }
+  return form_of_value_to_chars(first, last, written_value<double>(value, source), form, rule);
+}
+
+std::to_chars_result form_to_chars(char* first, char* last, const long double& value,
+                                   digits_from source, const precision_form& form,
+                                   rounding rule) noexcept {
+  if (source_or_exact(source) == digits_from::exact) {
+    return form_of_value_to_chars(first, last, exact_long_double_value{value}, form, rule);
+  }
+  return form_of_value_to_chars(first, last, written_value<long double>(value, source), form, rule);
+}
+
+std::to_chars_result form_to_chars(char* first, char* last, std::uint64_t high, std::uint64_t low,
+                                   bool negative, const precision_form& form,
+                                   rounding rule) noexcept {
+  return form_of_value_to_chars(first, last, integer_value{high, low, negative}, form, rule);
+}
+
+void report_form_error(form_error error) {
+#if FIXFMT_HAS_EXCEPTIONS
+  switch (error) {
+    case form_error::none:
+      return;
+    case form_error::digits_below_one:
+      throw std::invalid_argument("fixfmt::significant: fewer than 1 significant digit");
+    case form_error::units_below_one:
+      throw std::invalid_argument("fixfmt::increment: units below 1");
+    case form_error::decimals_below_zero:
+      throw std::invalid_argument("fixfmt::increment: a negative count of decimals");
+    case form_error::least_below_zero:
+      throw std::invalid_argument("fixfmt::fraction_digits: a negative least count");
+    case form_error::least_above_greatest:
+      throw std::invalid_argument("fixfmt::fraction_digits: the least count above the greatest");
+  }
+#else
+  static_cast<void>(error);
+#endif
+}
+
+void report_form_length() {
+#if FIXFMT_HAS_EXCEPTIONS
+  throw std::length_error("fixfmt::to_string: the text passes what a string holds");
+#endif
+}
+
+}  // namespace detail
+}  // namespace fixfmt
