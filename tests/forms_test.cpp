@@ -7,17 +7,20 @@
 
 #include <gtest/gtest.h>
 
-#include <iterator>
-
 #include <cfenv>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include "exact_reference.h"
 
 namespace {
 
@@ -133,6 +136,96 @@ TEST(PrecisionForms, MatchIntlNumberFormatAsWritten) {
     EXPECT_EQ(fixfmt::to_string(fixfmt::as_written(c.value), c.form, c.rule), c.expected)
         << std::hexfloat << c.value;
   }
+}
+
+// The decimal that a case's value stands for, as a decimal_string's text: a double's or a float's
+// exact expansion, a shortest decimal as std::to_chars writes it (in either notation), an
+// integer's digits.
+std::string decimal_text_of(const form_case& c) {
+  switch (c.kind) {
+    case value_kind::exact_double:
+    case value_kind::exact_float:
+      return (std::signbit(c.value) ? "-" : "") + fixfmt_test::exact_decimal(std::fabs(c.value));
+    case value_kind::written_double:
+    case value_kind::written_float: {
+      char text[64];
+      const std::to_chars_result end =
+          c.kind == value_kind::written_double
+              ? std::to_chars(text, text + sizeof text, c.value)
+              : std::to_chars(text, text + sizeof text, static_cast<float>(c.value));
+      return std::string(text, end.ptr);
+    }
+    case value_kind::integer:
+      return c.is_unsigned ? fixfmt_test::decimal_of(c.unsigned_integer)
+                           : fixfmt_test::decimal_of(c.integer);
+  }
+  return {};
+}
+
+// The same decimal as a scaled integer, where its significant digits fit 64 bits: from its
+// scientific text, the digits as the units and the scale they need. False where they do not fit.
+bool scaled_of(const std::string& decimal, long long& units, int& scale) {
+  double value = 0;
+  if (std::from_chars(decimal.data(), decimal.data() + decimal.size(), value).ec != std::errc()) {
+    return false;
+  }
+  char text[64];
+  const std::to_chars_result end =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+  const std::string scientific(text, end.ptr);
+  if (std::string_view(decimal).find_first_of("e.") == std::string_view::npos &&
+      decimal.size() > 18) {
+    return false;
+  }
+  const std::size_t mark = scientific.find('e');
+  std::string digits;
+  for (std::size_t i = 0; i < mark; ++i) {
+    if (scientific[i] != '.') {
+      digits += scientific[i];
+    }
+  }
+  const bool negative = digits[0] == '-';
+  const std::size_t count = digits.size() - (negative ? 1 : 0);
+  if (count > 18) {
+    return false;
+  }
+  units = std::stoll(digits);
+  scale = static_cast<int>(count) - 1 - std::stoi(scientific.substr(mark + 1));
+  return true;
+}
+
+// Every case through the exact decimal sources: a decimal_string of the decimal that the case's
+// value stands for writes the case's text, and so does a scaled integer of it where a shortest
+// decimal's digits fit one (a shortest decimal is the value as written). Each form's digits come
+// from the source's own, not from a binary value's.
+TEST(PrecisionForms, DecimalSourcesMatchTheTable) {
+  int failures = 0;
+  int scaled_cases = 0;
+  for (const form_case& c : table()) {
+    const std::string decimal = decimal_text_of(c);
+    const std::string text = fixfmt::to_string(fixfmt::decimal_string(decimal), c.form, c.rule);
+    if (text != c.expected && ++failures <= 20) {
+      ADD_FAILURE() << decimal << " form " << static_cast<int>(c.form.kind) << " (" << c.form.count
+                    << ", " << c.form.limit << ", " << c.form.units << ") rule "
+                    << static_cast<int>(c.rule) << ": " << text << " != " << c.expected;
+    }
+    long long units = 0;
+    int scale = 0;
+    const bool shortest = c.kind == value_kind::written_double ||
+                          c.kind == value_kind::written_float ||
+                          (c.kind == value_kind::integer && !c.is_unsigned);
+    if (shortest && scaled_of(decimal, units, scale) &&
+        fixfmt::to_string(fixfmt::decimal_string(decimal)) ==
+            fixfmt::to_string(fixfmt::scaled(units, scale))) {
+      ++scaled_cases;
+      const std::string scaled = fixfmt::to_string(fixfmt::scaled(units, scale), c.form, c.rule);
+      if (scaled != c.expected && ++failures <= 20) {
+        ADD_FAILURE() << units << "e" << -scale << ": " << scaled << " != " << c.expected;
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_GT(scaled_cases, 1000);
 }
 
 // The same texts under every floating-point rounding mode.
@@ -409,6 +502,78 @@ TEST(PrecisionForms, InvalidArguments) {
   static_assert(fixfmt::increment(0u, 1).error() == fixfmt::form_error::units_below_one);
   static_assert(fixfmt::fraction_digits(2, 1).error() == fixfmt::form_error::least_above_greatest);
   static_assert(fixfmt::increment(~0ull, INT_MAX).error() == fixfmt::form_error::none);
+}
+
+// The exact decimal sources through the forms: a text that is not one number, the forms' own
+// errors, far exponents and the extremes of the units and scales.
+TEST(PrecisionForms, DecimalSourcesAtTheirExtremes) {
+  char buffer[64];
+  char* const last = buffer + sizeof buffer;
+  const auto text = [&](std::to_chars_result result) {
+    return result.ec == std::errc()
+               ? std::string(buffer, result.ptr)
+               : std::string(result.ec == std::errc::invalid_argument ? "invalid" : "too large");
+  };
+  for (const char* bad : {"", "-", ".", "1e", "+1", " 1", "1.2.3", "inf", "0x1"}) {
+    buffer[0] = 'x';
+    const std::to_chars_result result =
+        fixfmt::to_chars(buffer, last, fixfmt::decimal_string(bad), fixfmt::significant(3));
+    EXPECT_EQ(result.ec, std::errc::invalid_argument) << bad;
+    EXPECT_EQ(result.ptr, buffer);
+    EXPECT_EQ(buffer[0], 'x');
+#if FIXFMT_HAS_EXCEPTIONS
+    EXPECT_THROW(fixfmt::to_string(fixfmt::decimal_string(bad), fixfmt::fraction_digits(0, 2)),
+                 std::invalid_argument);
+#else
+    EXPECT_EQ(fixfmt::to_string(fixfmt::decimal_string(bad), fixfmt::fraction_digits(0, 2)), "");
+#endif
+  }
+  EXPECT_EQ(text(fixfmt::to_chars(buffer, last, fixfmt::scaled(5, 1), fixfmt::increment(0, 2))),
+            "invalid");
+  struct extreme {
+    fixfmt::string_decimal number;
+    fixfmt::precision_form form;
+    rounding rule;
+    const char* expected;
+  };
+  using fixfmt::decimal_string;
+  using fixfmt::fraction_digits;
+  using fixfmt::increment;
+  using fixfmt::significant;
+  const extreme cases[] = {
+      {decimal_string("1e-999999999999"), fraction_digits(0, 2), rounding::half_up, "0"},
+      {decimal_string("1e-999999999999"), increment(5, 2), rounding::ceiling, "0.05"},
+      {decimal_string("-1e-999999999999"), increment(5, 2), rounding::half_even, "-0.00"},
+      {decimal_string("1e-999999999999"), significant(3), rounding::half_up, "too large"},
+      {decimal_string("1e+99999999999999999999"), significant(3), rounding::half_up, "too large"},
+      {decimal_string("1e+99999999999999999999"), increment(5, 0), rounding::half_up, "too large"},
+      {decimal_string("-0"), significant(3), rounding::half_up, "-0.00"},
+      {decimal_string("0.000"), fraction_digits(1, 5), rounding::half_up, "0.0"},
+      {decimal_string("9.995"), significant(3), rounding::half_up, "10.0"},
+      {decimal_string("9.995"), significant(3), rounding::half_down, "9.99"},
+      {decimal_string("1.225"), increment(5, 2), rounding::half_even, "1.20"},
+      {decimal_string("1.175"), increment(5, 2), rounding::half_even, "1.20"},
+      {decimal_string("1.2250000000000000000000000000000001"), increment(5, 2), rounding::half_even,
+       "1.25"},
+      {decimal_string("123456e-3"), significant(2), rounding::half_up, "120"},
+      {decimal_string("1.5e1"), fraction_digits(0, 3), rounding::half_up, "15"},
+      {decimal_string("99999999999999999999.5"), increment(1, 0), rounding::half_up,
+       "100000000000000000000"},
+  };
+  for (const extreme& c : cases) {
+    EXPECT_EQ(text(fixfmt::to_chars(buffer, last, c.number, c.form, c.rule)), c.expected)
+        << c.number.text;
+  }
+  // Units at their ends and scales at an int's.
+  EXPECT_EQ(fixfmt::to_string(fixfmt::scaled(INT64_MIN, 18), significant(3)), "-9.22");
+  EXPECT_EQ(fixfmt::to_string(fixfmt::scaled(UINT64_MAX, 0), increment(1000, 0)),
+            "18446744073709552000");
+  EXPECT_EQ(fixfmt::to_string(fixfmt::scaled(1, INT_MAX), fraction_digits(0, 3)), "0");
+  EXPECT_EQ(fixfmt::to_string(fixfmt::scaled(-1, INT_MAX), increment(1, 3), rounding::floor),
+            "-0.001");
+  EXPECT_EQ(text(fixfmt::to_chars(buffer, last, fixfmt::scaled(1, INT_MIN), significant(3))),
+            "too large");
+  EXPECT_EQ(fixfmt::to_string(fixfmt::scaled(12345, 2), significant(2)), "120");
 }
 
 // Extremes of the arguments: counts of INT_MAX against small buffers, and texts that fit once the

@@ -8,9 +8,13 @@
 #include <format/engine/digit_paths.h>
 #include <format/engine/shortest_decimal.h>
 #include <format/engine/significant_digits.h>
+#include <format/engine/source_decimal.h>
 #include <format/fronts/chars_front.h>
 #include <format/fronts/form_front.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 
@@ -170,7 +174,77 @@ struct integer_value {
   bool ends_by(int) const noexcept { return true; }
 };
 
+// An exact decimal source (a decimal text, or a scaled integer's units written as one), from its
+// own digits: form_of_source_to_chars below takes none whose integer part is too long for them.
+struct source_value {
+  const decimal_text& text;
+
+  bool finite() const noexcept { return true; }
+  bool negative() const noexcept { return text.negative; }
+  bool zero() const noexcept {
+    long long exponent = 0;
+    return !source_exponent(text, exponent);
+  }
+  std::to_chars_result to_chars_at(char* first, char* last, int decimals,
+                                   rounding rule) const noexcept {
+    if (no_room_for_decimals(first, last, decimals)) {
+      return {last, std::errc::value_too_large};
+    }
+    range_sink sink(first, last);
+    with_digits(decimals, rule, plain_number{sink});
+    return finish(sink, last);
+  }
+  template <class Use>
+  void with_digits(int decimals, rounding rule, Use&& use) const {
+    const bool written = with_source_digits(text, decimals, rule, use);
+    FIXFMT_ASSERT(written);
+    static_cast<void>(written);
+  }
+  // A far exponent (saturated) stands at an int's end: the forms then want more decimals than an
+  // int counts, or an integer part that form_of_source_to_chars has refused.
+  int exponent() const noexcept {
+    long long exponent = 0;
+    source_exponent(text, exponent);
+    return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, exponent)));
+  }
+  bool ends_by(int decimals) const noexcept {
+    return source_cut_at(text, decimals).dropped == dropped_part::zero;
+  }
+};
+
+// A source through a form. Its digits have at most one more integer digit than the unrounded
+// value (a carry): one whose integer part could pass what a source's number counts (INT_MAX
+// digits) fits no output.
+std::to_chars_result form_of_source_to_chars(char* first, char* last, const decimal_text& text,
+                                             const precision_form& form, rounding rule) noexcept {
+  if (form.error() != form_error::none) {
+    return {first, std::errc::invalid_argument};
+  }
+  long long exponent = 0;
+  if (source_exponent(text, exponent) && exponent >= source_decimal::max_integer_size - 2) {
+    return {last, std::errc::value_too_large};
+  }
+  return form_of_value_to_chars(first, last, source_value{text}, form, rule);
+}
+
 }  // namespace
+
+std::to_chars_result scaled_form_to_chars(char* first, char* last, std::uint64_t high,
+                                          std::uint64_t low, bool negative, int scale,
+                                          const precision_form& form, rounding rule) noexcept {
+  char buffer[units_digits_room];
+  return form_of_source_to_chars(
+      first, last, scaled_source_text(high, low, negative, scale, buffer), form, rule);
+}
+
+std::to_chars_result text_form_to_chars(char* first, char* last, const char* text, std::size_t size,
+                                        const precision_form& form, rounding rule) noexcept {
+  decimal_text number{};
+  if (!read_whole_text(text, size, number)) {
+    return {first, std::errc::invalid_argument};
+  }
+  return form_of_source_to_chars(first, last, number, form, rule);
+}
 
 std::to_chars_result form_to_chars(char* first, char* last, double value, digits_from source,
                                    const precision_form& form, rounding rule) noexcept {
@@ -213,6 +287,12 @@ void report_form_error(form_error error) {
   }
 #else
   static_cast<void>(error);
+#endif
+}
+
+void report_form_text_error() {
+#if FIXFMT_HAS_EXCEPTIONS
+  throw std::invalid_argument("fixfmt::decimal_string: the text is not one decimal number");
 #endif
 }
 

@@ -53,6 +53,8 @@ int main() {
       fixfmt::to_string(ratio, fixfmt::increment(5, 2), fixfmt::rounding::half_even),
       fixfmt::to_string(fixfmt::as_written(1.225), fixfmt::fraction_digits(0, 2)),
       fixfmt::to_string(1234, fixfmt::increment(50u, 0)),
+      fixfmt::to_string(fixfmt::decimal_string("1.225"), fixfmt::increment(5, 2)),
+      fixfmt::to_string(fixfmt::scaled(123456, 3), fixfmt::significant(2)),
   };
   for (const std::string& text : texts) {
     std::cout << text << '\n';
