@@ -4,6 +4,7 @@
 #define FIXFMT_FORMAT_LAYOUT_FIELD_LAYOUT_H
 
 #include "../detail/inline.h"
+#include "../engine/assertion.h"
 #include "../engine/fixed_decimal.h"
 #include "../engine/fraction_decimal.h"
 #include "../engine/tiny_decimal.h"
@@ -347,6 +348,22 @@ constexpr bool has_digits(const spelled_number& number) noexcept {
   return number.grouped;
 }
 
+// The sign, '\0' for none.
+template <class CharT, class Sink>
+FIXFMT_INLINE void put_sign(Sink& sink, char sign) {
+  if (sign != '\0') {
+    sink.put(static_cast<CharT>(sign));
+  }
+}
+
+// Into claimed memory, with no branch on the sign, which varies from value to value: its place is
+// written in any case, and kept only for a sign. Without one, the field's next character takes
+// the place: every field has one after its sign, the integer part's first (write_field).
+template <class CharT>
+FIXFMT_INLINE void put_sign(claimed_sink& sink, char sign) noexcept {
+  sink.put_in_place(sign, sign != '\0');
+}
+
 // A field's padding: what the integer part (or a non-finite value's text) lacks of its width. It
 // goes before the sign (right), between the sign and the rest (internal), or after everything
 // (left), so that it never splits digits from their decimals.
@@ -364,9 +381,7 @@ struct padding {
     if (style.adjust == adjustment::right) {
       sink.put_repeated(style.fill, count);
     }
-    if (sign != '\0') {
-      sink.put(static_cast<CharT>(sign));
-    }
+    put_sign<CharT>(sink, sign);
     if (style.adjust == adjustment::internal) {
       sink.put_repeated(style.fill, count);
     }
@@ -545,9 +560,12 @@ FIXFMT_INLINE void write_field(Sink& sink, Number& number, const field_style<Cha
                                long long width, Placement placement = {}) {
   static_assert(is_sink<Sink, CharT>::value,
                 "a sink has put, put_repeated (of a long long count), put_ascii and failed");
-  const char sign = number.negative() && !style.drop_minus ? '-' : style.plus;
+  // The sign with no branch on the value's, which varies from value to value.
+  const bool minus = number.negative() & !style.drop_minus;
+  const char sign = static_cast<char>(style.plus ^ ((style.plus ^ '-') & -static_cast<int>(minus)));
   const field_tail tail = tail_of(number, style);
   const auto size = static_cast<long long>(number.integer_size());
+  FIXFMT_ASSERT(size > 0);  // the place after the sign (put_sign)
   const bool digits = has_digits(number);
   const bool grouped = style.grouping != nullptr && digits;
   const long long separators = grouped ? style.grouping->separators(size) : 0;

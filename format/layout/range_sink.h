@@ -160,6 +160,11 @@ class claimed_sink {
   void skip(std::size_t count) noexcept { next_ += count; }
 
   void put(char c) noexcept { *next_++ = c; }
+  // `c` at the next place, which is taken where `keep` says, else left to the next character.
+  void put_in_place(char c, bool keep) noexcept {
+    *next_ = c;
+    next_ += keep ? 1 : 0;
+  }
   FIXFMT_INLINE void put_repeated(char c, long long count) noexcept {
     if (count > 0) {
       fill_chars(next_, c, static_cast<std::size_t>(count));
