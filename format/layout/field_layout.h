@@ -487,6 +487,51 @@ inline void put_decimals(claimed_sink& sink, fixed_decimal& number, char) {
   sink.skip(number.next_decimals(sink.next(), count));
 }
 
+// The commonest padded field, one block's digits right-aligned in a fill of one byte, with no
+// placement, grouping or suffix, into claimed memory: its parts' counts (the fill's, the integer
+// digits', the decimals') vary from value to value, and the layout's branch on each would
+// mispredict. Here each part is a word stored at its place, in an order where the spill of each
+// (the leading zeros of eight digits, the fill of eight bytes) lies under a part stored after it:
+// the fill from the start, the decimals' eight digits ending at the end, the eight characters
+// before the point (fill, the sign or fill, the integer digits) made in a register, then the
+// point, or the last integer digit again where there is none. It takes at most 7 integer digits
+// and 8 decimals, and 8 characters or more before the point (a width, in practice), which
+// block_from_right_fits tells. Not for a character range, whose fields are to_chars's, most
+// without a width: there the test alone would cost.
+FIXFMT_INLINE bool block_from_right_fits(long long total, const one_block_decimal& number,
+                                         bool point) noexcept {
+  const long long before = total - number.decimals() - (point ? 1 : 0);
+  return number.integer_size() <= 7 && number.decimals() <= 8 && before >= 8;
+}
+
+FIXFMT_INLINE void put_block_from_right(char* out, long long total, const one_block_decimal& number,
+                                        char sign, bool point, char point_char,
+                                        char fill) noexcept {
+  const int digits = number.integer_size();
+  const int decimals = number.decimals();
+  const long long before = total - decimals - (point ? 1 : 0);  // fill, sign, integer digits
+  constexpr std::uint64_t ones = 0x0101010101010101u;
+  const std::uint64_t fills = ones * static_cast<unsigned char>(fill);
+  if (before <= 16) {
+    put_word(out, fills);  // [0, before - 8), the rest under the parts after
+  } else {
+    fill_chars(out, fill, static_cast<std::size_t>(before - 8));
+  }
+  const auto size = static_cast<std::size_t>(total);
+  put_word(out + size - 8, eight_digit_word(static_cast<std::uint32_t>(number.block())));
+  // The integer's digits in the word's last `digits` bytes, the sign (or fill) before them, fill
+  // before that.
+  const std::uint64_t digit_bytes = ~std::uint64_t{0} << (8 * (8 - digits));
+  const std::uint64_t lead_byte = std::uint64_t{0xff} << (8 * (7 - digits));
+  const char lead = static_cast<char>(fill ^ ((fill ^ sign) & -static_cast<int>(sign != '\0')));
+  const std::uint64_t prefix =
+      (eight_digit_word(static_cast<std::uint32_t>(number.integer())) & digit_bytes) |
+      (ones * static_cast<unsigned char>(lead) & lead_byte) | (fills & ~(digit_bytes | lead_byte));
+  const auto end = static_cast<std::size_t>(before);
+  put_word(out + end - 8, prefix);
+  out[point ? end : end - 1] = point ? point_char : static_cast<char>(prefix >> 56);
+}
+
 // No placement, nothing around the field.
 template <class CharT>
 constexpr no_placement padding_of(no_placement, long long, bool) noexcept {
@@ -583,6 +628,14 @@ FIXFMT_INLINE void write_field(Sink& sink, Number& number, const field_style<Cha
   if constexpr (std::is_same_v<CharT, char>) {
     const long long total = add_counts(own, units_of(placed));
     if (char* const out = sink.claim(total)) {
+      if constexpr (std::is_same_v<std::remove_cv_t<Number>, one_block_decimal> &&
+                    std::is_same_v<Placement, no_placement> && !claims_or_fails<Sink>::value) {
+        if (block_from_right_fits(total, number, tail.point) && style.adjust == adjustment::right &&
+            style.grouping == nullptr && style.suffix_size == 0) {
+          put_block_from_right(out, total, number, sign, tail.point, style.point, style.fill);
+          return;
+        }
+      }
       claimed_sink direct(out);
       put_field(direct, number, style, sign, tail, pad, placed);
       return;
