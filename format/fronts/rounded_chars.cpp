@@ -966,15 +966,24 @@ void write_block_scientific(Sink& sink, field_style<CharT>& style, const one_blo
   char text[word_decimals + 1 + word_decimals];
   const int integer = digits.integer_size();
   const int decimals = digits.decimals();
-  digits.put_integer(text);
-  digits.put_block(text + integer);
-  const int size = integer + decimals;
+  int size = integer + decimals;
   int first = 0;
-  while (first + 1 < size && text[first] == '0') {
-    ++first;
+  if (size <= 8) {
+    // The integer part below 10^integer and the block below 10^decimals, as one number below
+    // 10^8: its eight digits in one step with no loop, its first from its count of digits.
+    const std::uint64_t whole = digits.integer() * powers_of_ten[decimals] + digits.block();
+    put_eight_digits(text, static_cast<std::uint32_t>(whole));
+    first = 8 - digit_count(whole);
+    size = 8;
+  } else {
+    digits.put_integer(text);
+    digits.put_block(text + integer);
+    while (first + 1 < size && text[first] == '0') {
+      ++first;
+    }
   }
   FIXFMT_ASSERT(size - first >= count);  // the value is not zero: its count digits are there
-  const exponent_text exponent(integer - 1 - first, upper);
+  const exponent_text exponent(size - decimals - 1 - first, upper);
   style.set_suffix(exponent.view());
   const std::string_view rest(text + first + 1, static_cast<std::size_t>(count - 1));
   spelled_number spelled{digits.negative(), std::string_view(text + first, 1),

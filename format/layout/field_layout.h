@@ -118,18 +118,25 @@ struct claims_or_fails<Sink, std::enable_if_t<Sink::claim_or_fail>> : std::true_
 // takes the grouping alone, not the style: a style whose address goes to no call out of line
 // stays in registers, its fields known, in a caller that merges the layout.
 template <class Sink, class CharT>
-void put_integer_digits(Sink& sink, std::string_view digits,
-                        const digit_grouping<CharT>* grouping) {
-  if (grouping == nullptr) {
-    sink.put_ascii(digits);
-    return;
-  }
+void put_grouped_digits(Sink& sink, std::string_view digits,
+                        const digit_grouping<CharT>& grouping) {
   const auto size = static_cast<long long>(digits.size());
   for (long long i = 0; i < size; ++i) {
     sink.put(static_cast<CharT>(digits[static_cast<std::size_t>(i)]));
-    if (i + 1 < size && grouping->separator_at(size - 1 - i)) {
-      sink.put(grouping->separator);
+    if (i + 1 < size && grouping.separator_at(size - 1 - i)) {
+      sink.put(grouping.separator);
     }
+  }
+}
+
+// Merged into its caller where they are not grouped, the commonest, else the loop above.
+template <class Sink, class CharT>
+FIXFMT_INLINE void put_integer_digits(Sink& sink, std::string_view digits,
+                                      const digit_grouping<CharT>* grouping) {
+  if (grouping == nullptr) {
+    sink.put_ascii(digits);
+  } else {
+    put_grouped_digits(sink, digits, *grouping);
   }
 }
 

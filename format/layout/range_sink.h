@@ -63,6 +63,32 @@ inline void fill_chars(char* out, char c, std::size_t count) noexcept {
   }
 }
 
+// Copies `count` characters from `text` to `out`: up to 16 (a field's few digits, a point and
+// decimals, an exponent) in overlapping words from both ends, in line, a longer run by memcpy.
+inline void copy_chars(char* out, const char* text, std::size_t count) noexcept {
+  if (count > 16) {
+    std::memcpy(out, text, count);
+  } else if (count >= 8) {
+    char first[8];
+    char last[8];
+    std::memcpy(first, text, 8);
+    std::memcpy(last, text + count - 8, 8);
+    std::memcpy(out, first, 8);
+    std::memcpy(out + count - 8, last, 8);
+  } else if (count >= 4) {
+    char first[4];
+    char last[4];
+    std::memcpy(first, text, 4);
+    std::memcpy(last, text + count - 4, 4);
+    std::memcpy(out, first, 4);
+    std::memcpy(out + count - 4, last, 4);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      out[i] = text[i];
+    }
+  }
+}
+
 // put_direct for a sink that cannot hand out char memory: the characters are written into a
 // small buffer first, then put as ASCII text.
 template <class Sink, class Write>
@@ -172,10 +198,8 @@ class claimed_sink {
     }
   }
   void put_ascii(std::string_view text) noexcept {
-    if (!text.empty()) {
-      std::memcpy(next_, text.data(), text.size());
-      next_ += text.size();
-    }
+    copy_chars(next_, text.data(), text.size());
+    next_ += text.size();
   }
   template <class Write>
   FIXFMT_INLINE void put_direct(std::size_t count, Write write) {
