@@ -508,7 +508,7 @@ inline void put_decimals(claimed_sink& sink, fixed_decimal& number, char) {
 FIXFMT_INLINE bool block_from_right_fits(long long total, const one_block_decimal& number,
                                          bool point) noexcept {
   const long long before = total - number.decimals() - (point ? 1 : 0);
-  return number.integer_size() <= 7 && number.decimals() <= 8 && before >= 8;
+  return before >= 8 && number.integer_size() <= 7 && number.decimals() <= 8;  // fails first here
 }
 
 FIXFMT_INLINE void put_block_from_right(char* out, long long total, const one_block_decimal& number,
