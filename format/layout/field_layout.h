@@ -365,10 +365,16 @@ FIXFMT_INLINE void put_sign(Sink& sink, char sign) {
 
 // Into claimed memory, with no branch on the sign, which varies from value to value: its place is
 // written in any case, and kept only for a sign. Without one, the field's next character takes
-// the place: every field has one after its sign, the integer part's first (write_field).
+// the place: every field has one after its sign, the integer part's first (write_field). Not in
+// a character range, to_chars's, whose values a caller most often has of one sign in a run: the
+// branch is foretold there, and the field's later stores then wait for no sign.
 template <class CharT>
 FIXFMT_INLINE void put_sign(claimed_sink& sink, char sign) noexcept {
-  sink.put_in_place(sign, sign != '\0');
+  if (sink.sign_in_place()) {
+    sink.put_in_place(sign, sign != '\0');
+  } else if (sign != '\0') {
+    sink.put(sign);
+  }
 }
 
 // A field's padding: what the integer part (or a non-finite value's text) lacks of its width. It
@@ -643,7 +649,7 @@ FIXFMT_INLINE void write_field(Sink& sink, Number& number, const field_style<Cha
           return;
         }
       }
-      claimed_sink direct(out);
+      claimed_sink direct(out, !claims_or_fails<Sink>::value);
       put_field(direct, number, style, sign, tail, pad, placed);
       return;
     }

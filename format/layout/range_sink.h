@@ -179,9 +179,12 @@ using range_sink = basic_range_sink<char>;
 // Writes into memory that a sink has handed out whole (claim), with no checks.
 class claimed_sink {
  public:
-  explicit claimed_sink(char* out) noexcept : next_(out) {}
+  // `sign_in_place`: whether the layout stores the sign with no branch (put_in_place).
+  explicit claimed_sink(char* out, bool sign_in_place = true) noexcept
+      : next_(out), sign_in_place_(sign_in_place) {}
 
   bool failed() const noexcept { return false; }
+  bool sign_in_place() const noexcept { return sign_in_place_; }
   char* next() const noexcept { return next_; }
   void skip(std::size_t count) noexcept { next_ += count; }
 
@@ -209,6 +212,7 @@ class claimed_sink {
 
  private:
   char* next_;
+  bool sign_in_place_;
 };
 
 // Appends to a string of any character type; ASCII text is widened.
