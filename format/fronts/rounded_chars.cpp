@@ -1068,12 +1068,31 @@ void placed_rounded(const rounded_number& number, const number_request& request,
   }
 }
 
+template <class CharT>
+void plain_rounded(const rounded_number& number, const number_request& request, void* buffer,
+                   const basic_buffer_functions<CharT>& functions) {
+  if (!write_plain_fixed(number, request, buffer, functions) &&
+      !write_plain_scientific(number, request, buffer, functions)) {
+    write_rounded(number, request, no_placement(), nullptr, buffer, functions);
+  }
+}
+
 }  // namespace
 
 void rounded_to_buffer(const rounded_number& number, const number_request& request,
                        const field_placement<char>* placement, const std::locale* locale,
                        void* buffer, const basic_buffer_functions<char>& functions) {
   placed_rounded(number, request, placement, locale, buffer, functions);
+}
+
+void rounded_to_buffer(const rounded_number& number, const number_request& request, void* buffer,
+                       const basic_buffer_functions<char>& functions) {
+  plain_rounded(number, request, buffer, functions);
+}
+
+void rounded_to_buffer(const rounded_number& number, const number_request& request, void* buffer,
+                       const basic_buffer_functions<wchar_t>& functions) {
+  plain_rounded(number, request, buffer, functions);
 }
 
 void rounded_to_buffer(const rounded_number& number, const number_request& request,

@@ -165,9 +165,8 @@ struct std::formatter<fixfmt::rounded_number, CharT> {
           number, request, placed, &locale, &out,
           fixfmt::detail::iterator_output<CharT, iterator>::functions);
     } else {
-      fixfmt::detail::rounded_to_buffer(
-          number, request, placed, nullptr, &out,
-          fixfmt::detail::iterator_output<CharT, iterator>::functions);
+      fixfmt::detail::append_rounded(number, request, placed, nullptr, &out,
+                                     fixfmt::detail::iterator_output<CharT, iterator>::functions);
     }
     return out;
   }

@@ -365,7 +365,8 @@ FIXFMT_INLINE void put_sign(Sink& sink, char sign) {
 
 // Into claimed memory, with no branch on the sign, which varies from value to value: its place is
 // written in any case, and kept only for a sign. Without one, the field's next character takes
-// the place: every field has one after its sign, the integer part's first (write_field). Not in
+// the place: every field has one after its sign (write_field), its integer part's first, or the
+// rest's where it has no integer part (the stream's "%g" text "1e+22"). Not in
 // a character range, to_chars's, whose values a caller most often has of one sign in a run: the
 // branch is foretold there, and the field's later stores then wait for no sign.
 template <class CharT>
@@ -623,7 +624,6 @@ FIXFMT_INLINE void write_field(Sink& sink, Number& number, const field_style<Cha
   const char sign = static_cast<char>(style.plus ^ ((style.plus ^ '-') & -static_cast<int>(minus)));
   const field_tail tail = tail_of(number, style);
   const auto size = static_cast<long long>(number.integer_size());
-  FIXFMT_ASSERT(size > 0);  // the place after the sign (put_sign)
   const bool digits = has_digits(number);
   const bool grouped = style.grouping != nullptr && digits;
   const long long separators = grouped ? style.grouping->separators(size) : 0;
@@ -633,6 +633,7 @@ FIXFMT_INLINE void write_field(Sink& sink, Number& number, const field_style<Cha
   // refuses to hand out that much.
   const long long rest = (tail.point && !tail.point_in_width ? 1LL + tail.after : tail.after) +
                          static_cast<long long>(style.suffix_size);
+  FIXFMT_ASSERT(size + rest > 0);  // a character after the sign's place (put_sign)
   const long long own = add_counts(add_counts(pad.count, length), rest);
   auto placed = padding_of<CharT>(placement, own, digits);
   if (digits) {
