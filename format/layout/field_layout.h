@@ -619,9 +619,13 @@ FIXFMT_INLINE void write_field(Sink& sink, Number& number, const field_style<Cha
                                long long width, Placement placement = {}) {
   static_assert(is_sink<Sink, CharT>::value,
                 "a sink has put, put_repeated (of a long long count), put_ascii and failed");
-  // The sign with no branch on the value's, which varies from value to value.
-  const bool minus = number.negative() & !style.drop_minus;
-  const char sign = static_cast<char>(style.plus ^ ((style.plus ^ '-') & -static_cast<int>(minus)));
+  // The sign with no branch on the value's, which varies from value to value; in a character
+  // range, as put_sign there, with one.
+  const bool minus = number.negative() && !style.drop_minus;
+  const char sign =
+      claims_or_fails<Sink>::value
+          ? (minus ? '-' : style.plus)
+          : static_cast<char>(style.plus ^ ((style.plus ^ '-') & -static_cast<int>(minus)));
   const field_tail tail = tail_of(number, style);
   const auto size = static_cast<long long>(number.integer_size());
   const bool digits = has_digits(number);
