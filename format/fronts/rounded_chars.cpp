@@ -268,7 +268,7 @@ namespace {
 // below 10^-19, or the value is subnormal (the slower path then).
 constexpr int no_exponent = -100000;
 
-FIXFMT_NOINLINE int exponent_of_double(double value) noexcept {
+FIXFMT_INLINE int exponent_of_double(double value) noexcept {
   static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
                                       1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
   const std::uint64_t bits = bits_of(value);
