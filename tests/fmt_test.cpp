@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 #include <list>
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <stdexcept>
@@ -56,6 +58,38 @@ TEST(FmtFormatter, WritesTheRecordsText) {
   // Megabytes of zeros, asked of the buffer at once.
   const fixed_field longest(-2.0 / 3, 0, 3 << 20);
   EXPECT_EQ(fmt::format("{}", longest), fixfmt::to_string(longest));
+}
+
+// Short padded fields, the commonest through a formatter: up to 8 integer digits and 8 decimals
+// (a value of up to 10^8, a multiple of 10^-9 or near one, either sign) in widths from none to
+// 24, so that the fill, sign and integer digits before the point take from 1 to 23 characters.
+// Under half even each is std::to_chars's text, padded on the left to the width.
+TEST(FmtFormatter, PadsShortFieldsAsToCharsWritesThemUnderHalfEven) {
+  std::mt19937_64 rng(2027);
+  for (int i = 0; i < 200000; ++i) {
+    const int digits = static_cast<int>(rng() % 9);  // 0: below 1
+    const auto scale = static_cast<std::int64_t>(std::pow(10.0, 9 + digits - 1));
+    const double value = static_cast<double>(static_cast<std::int64_t>(rng() % scale)) / 1e9 *
+                         (rng() % 2 == 0 ? -1 : 1);
+    const int decimals = static_cast<int>(rng() % 9);
+    const int width = static_cast<int>(rng() % 25);
+    char expected[64];
+    const auto end = std::to_chars(expected, expected + sizeof expected, value,
+                                   std::chars_format::fixed, decimals)
+                         .ptr;
+    std::string text(expected, end);
+    text.insert(0, static_cast<std::size_t>(std::max(0, width - static_cast<int>(text.size()))),
+                ' ');
+    const fixed_field f(value, width, decimals, fixfmt::rounding::half_even);
+    ASSERT_EQ(fmt::format("{}", f), text) << value << " " << width << " " << decimals;
+    fmt::memory_buffer buffer;
+    fmt::format_to(fmt::appender(buffer), "{}", f);
+    ASSERT_EQ(fmt::to_string(buffer), text);
+    std::vector<char> raw(text.size() + 1, '#');
+    ASSERT_EQ(std::string(raw.data(), fmt::format_to(raw.data(), "{}", f)), text);
+    ASSERT_EQ(raw[text.size()], '#');  // nothing past the text
+    ASSERT_EQ(fixfmt::to_string(f), text);
+  }
 }
 
 // The same text into every kind of output: a string, a container behind a back inserter (which

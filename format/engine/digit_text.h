@@ -71,24 +71,33 @@ FIXFMT_INLINE void put_eight_digits(char* out, std::uint32_t value) noexcept {
   std::memcpy(out + 6, digit_pairs + (y >> 57) * 2, 2);
 }
 
-// The eight digits of `value` (below 10^8), with leading zeros, as the bytes of one word, the
-// first in the lowest: put_eight_digits's pairs, joined in a register rather than stored.
+// The eight digits of `value` (below 10^8), with leading zeros, as one word whose lowest byte
+// holds the first: put_eight_digits's steps, the pairs joined in a register rather than stored.
 FIXFMT_INLINE std::uint64_t eight_digit_word(std::uint32_t value) noexcept {
-  constexpr std::uint64_t scale = 144115188076u;  // 2^57 / 10^6, rounded up, as above
+  constexpr std::uint64_t scale = 144115188076u;  // 2^57 / 10^6, rounded up
   constexpr std::uint64_t fraction = (std::uint64_t{1} << 57) - 1;
-  const auto pair = [](std::uint64_t index) {
-    std::uint16_t two = 0;
-    std::memcpy(&two, digit_pairs + index * 2, 2);
-    return std::uint64_t{two};
-  };
   std::uint64_t y = value * scale;
-  std::uint64_t word = pair(y >> 57);
-  y = (y & fraction) * 100;
-  word |= pair(y >> 57) << 16;
-  y = (y & fraction) * 100;
-  word |= pair(y >> 57) << 32;
-  y = (y & fraction) * 100;
-  return word | pair(y >> 57) << 48;
+  std::uint64_t word = 0;
+  for (int shift = 0; shift < 64; shift += 16) {
+    const char* const pair = digit_pairs + (y >> 57) * 2;
+    word |= (static_cast<std::uint64_t>(static_cast<unsigned char>(pair[0])) |
+             static_cast<std::uint64_t>(static_cast<unsigned char>(pair[1])) << 8)
+            << shift;
+    y = (y & fraction) * 100;
+  }
+  return word;
+}
+
+// Stores `word` at `out`, its lowest byte first: one store where the processor is little-endian
+// (as the compiler says, or as every target of MSVC is), else byte by byte.
+FIXFMT_INLINE void put_word(char* out, std::uint64_t word) noexcept {
+#if (defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) || defined(_MSC_VER)
+  std::memcpy(out, &word, sizeof word);
+#else
+  for (int i = 0; i < 8; ++i) {
+    out[i] = static_cast<char>(word >> (8 * i));
+  }
+#endif
 }
 
 // Writes the sixteen digits of `value` (below 10^16), with leading zeros: its two halves of eight

@@ -30,6 +30,24 @@ FIXFMT_API bool rounded_to_buffer(const rounded_number& number, const number_req
                                   const std::locale* locale, void* buffer,
                                   const basic_buffer_functions<wchar_t>& functions);
 
+// The same with neither placement nor locale, the formatters' common field: a call of fewer
+// arguments and tests, as the record's plain field has.
+FIXFMT_API bool rounded_to_buffer(const rounded_number& number, const number_request& request,
+                                  void* buffer, const basic_buffer_functions<char>& functions);
+FIXFMT_API bool rounded_to_buffer(const rounded_number& number, const number_request& request,
+                                  void* buffer, const basic_buffer_functions<wchar_t>& functions);
+
+// The formatters' call: the plain field's function where it serves. False as rounded_to_buffer.
+template <class CharT>
+bool append_rounded(const rounded_number& number, const number_request& request,
+                    const field_placement<CharT>* placement, const std::locale* locale,
+                    void* buffer, const basic_buffer_functions<CharT>& functions) {
+  if (placement == nullptr && locale == nullptr) {
+    return rounded_to_buffer(number, request, buffer, functions);
+  }
+  return rounded_to_buffer(number, request, placement, locale, buffer, functions);
+}
+
 }  // namespace detail
 }  // namespace fixfmt
 

@@ -69,7 +69,7 @@ constexpr int code_point_units(const CharT* p, const CharT* end) noexcept {
 }
 
 // How a nested width names its argument: "{}" (the next one), "{3}" or, for {fmt}, "{name}".
-enum class width_argument { none, next, index, name };
+enum class width_argument : unsigned char { none, next, index, name };
 
 // The options of one replacement field.
 template <class CharT>

@@ -30,8 +30,8 @@ struct number_request {
   bool zero_sign = false;  // z: no minus sign on a zero after rounding
   bool alternate = false;  // #: the point always, and g's trailing zeros
   char separator = '\0';   // ',' or '_': the integer digits in groups of three
-  int precision = -1;      // none: -1
   shortest_choice shortest = shortest_choice::fmt;
+  int precision = -1;  // none: -1
 };
 
 // Why options are refused; each has its words below.
@@ -120,25 +120,37 @@ static_assert(same_text(refusal_reason(number_refusal::other),
 // precision plus a long double's smallest exponent, about 16,500), and % at two more, in an int.
 inline constexpr int max_precision = INT_MAX - 16384 * 2;
 
-// A width or precision that a nested "{...}" names.
+// A width or precision that a nested "{...}" names. A name is its first character and its length,
+// which `index` holds, since a name has no index.
 template <class CharT>
 struct nested_argument {
+  const CharT* name_start = nullptr;  // width_argument::name
+  int index = 0;  // width_argument::index, or the next one's once known; a name's length
   width_argument kind = width_argument::none;
-  int index = 0;                       // width_argument::index, or the next one's, once known
-  std::basic_string_view<CharT> name;  // width_argument::name
+
+  constexpr std::basic_string_view<CharT> name() const noexcept {
+    return {name_start, static_cast<std::size_t>(index)};
+  }
 };
 
-// The options of one replacement field.
+// The options of one replacement field. A formatter holds them, and {fmt} makes a formatter for
+// each replacement field it formats, initialized to these defaults: in 80 bytes or fewer GCC
+// stores them with a few 16-byte stores, where a larger object has it clear the whole with a
+// string store first, which costs more than the rest of a short field's options (about 2.5 ns
+// of the 30 of "{:.2f}" on x86-64).
 template <class CharT>
 struct number_options {
-  number_refusal refusal = number_refusal::other;
   field_placement<CharT> placement;
   number_request request;
+  number_refusal refusal = number_refusal::other;
   bool locale = false;
   nested_argument<CharT> width;
   nested_argument<CharT> precision;
   const CharT* end = nullptr;  // the '}' that closes the replacement field
 };
+
+static_assert(sizeof(void*) > 8 || sizeof(number_options<char>) <= 80,
+              "a formatter's options are initialized without a string store");
 
 // Reads a nested "{}", "{3}" or "{name}" at `p` (just past its '{'); false if it is none of them.
 template <class CharT>
@@ -156,8 +168,12 @@ constexpr bool read_nested(const CharT*& p, const CharT* end,
     while (p != end && (is_name_start(*p) || is_digit(*p))) {
       ++p;
     }
+    if (p - name > INT_MAX) {
+      return false;
+    }
     out.kind = width_argument::name;
-    out.name = std::basic_string_view<CharT>(name, static_cast<std::size_t>(p - name));
+    out.name_start = name;
+    out.index = static_cast<int>(p - name);
   }
   if (p == end || *p != '}' || out.kind == width_argument::none) {
     return false;

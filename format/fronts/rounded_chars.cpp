@@ -3,6 +3,7 @@
 // from the one layout.
 #include <format/fixed_field>
 
+#include <format/engine/assertion.h>
 #include <format/engine/binary_parts.h>
 #include <format/engine/decimal_digits.h>
 #include <format/engine/decimal_exponent.h>
@@ -573,6 +574,11 @@ struct exponent_text {
     data[size++] = upper ? 'E' : 'e';
     data[size++] = exponent < 0 ? '-' : '+';
     const int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude < 100) {  // the commonest: two digits, one pair
+      std::memcpy(data + size, digit_pairs + 2 * magnitude, 2);
+      size += 2;
+      return;
+    }
     char reversed[6];
     int count = 0;
     for (int rest = magnitude; rest > 0 || count < 2; rest /= 10) {
@@ -996,6 +1002,41 @@ bool write_plain_fixed(const rounded_number& number, const number_request& reque
   return true;
 }
 
+// The commonest digits in scientific notation, one block's (at most 20 integer digits and 19
+// decimals): written out whole first, then laid out as text, the first digit, the point and the
+// `count` - 1 after it, with the exponent that the leading zeros say (a carry gives one more
+// digit, a zero, dropped), instead of routed one by one through a scientific_sink.
+template <class Sink, class CharT>
+void write_block_scientific(Sink& sink, field_style<CharT>& style, const one_block_decimal& digits,
+                            int count, bool upper) {
+  char text[word_decimals + 1 + word_decimals];
+  const int integer = digits.integer_size();
+  const int decimals = digits.decimals();
+  int size = integer + decimals;
+  int first = 0;
+  if (size <= 8) {
+    // The integer part below 10^integer and the block below 10^decimals, as one number below
+    // 10^8: its eight digits in one step with no loop, its first from its count of digits.
+    const std::uint64_t whole = digits.integer() * powers_of_ten[decimals] + digits.block();
+    put_eight_digits(text, static_cast<std::uint32_t>(whole));
+    first = 8 - digit_count(whole);
+    size = 8;
+  } else {
+    digits.put_integer(text);
+    digits.put_block(text + integer);
+    while (first + 1 < size && text[first] == '0') {
+      ++first;
+    }
+  }
+  FIXFMT_ASSERT(size - first >= count);  // the value is not zero: its count digits are there
+  const exponent_text exponent(size - decimals - 1 - first, upper);
+  style.set_suffix(exponent.view());
+  const std::string_view rest(text + first + 1, static_cast<std::size_t>(count - 1));
+  spelled_number spelled{digits.negative(), std::string_view(text + first, 1),
+                         count > 1 || style.showpoint, rest, true};
+  write_field(sink, spelled, style, 0);
+}
+
 // The same for scientific notation: a float or a double whose exponent exponent_of_double
 // settles, standing as it is; false, having written nothing, for any other.
 template <class CharT>
@@ -1020,9 +1061,13 @@ bool write_plain_scientific(const rounded_number& number, const number_request& 
   const bool upper = request.upper;
   with_rounded_digits(number.narrow, count - 1 - exponent, number.rule, digits_from::exact,
                       [&sink, &style, count, exponent_size, upper](auto& digits) {
-                        scientific_number<std::remove_reference_t<decltype(digits)>> scientific{
-                            digits, count, exponent_size, upper};
-                        write_field(sink, scientific, style, 0);
+                        using inner = std::remove_reference_t<decltype(digits)>;
+                        if constexpr (std::is_same_v<std::remove_cv_t<inner>, one_block_decimal>) {
+                          write_block_scientific(sink, style, digits, count, upper);
+                        } else {
+                          scientific_number<inner> scientific{digits, count, exponent_size, upper};
+                          write_field(sink, scientific, style, 0);
+                        }
                       });
   return true;
 }
@@ -1114,6 +1159,15 @@ void placed_rounded(const rounded_number& number, const number_request& request,
   }
 }
 
+template <class CharT>
+void plain_rounded(const rounded_number& number, const number_request& request, void* buffer,
+                   const basic_buffer_functions<CharT>& functions) {
+  if (!write_plain_fixed(number, request, buffer, functions) &&
+      !write_plain_scientific(number, request, buffer, functions)) {
+    write_rounded(number, request, no_placement(), nullptr, buffer, functions);
+  }
+}
+
 }  // namespace
 
 bool rounded_to_buffer(const rounded_number& number, const number_request& request,
@@ -1123,6 +1177,24 @@ bool rounded_to_buffer(const rounded_number& number, const number_request& reque
     return false;
   }
   placed_rounded(number, request, placement, locale, buffer, functions);
+  return true;
+}
+
+bool rounded_to_buffer(const rounded_number& number, const number_request& request, void* buffer,
+                       const basic_buffer_functions<char>& functions) {
+  if (is_source(number) && !source_writable(number, request)) {
+    return false;
+  }
+  plain_rounded(number, request, buffer, functions);
+  return true;
+}
+
+bool rounded_to_buffer(const rounded_number& number, const number_request& request, void* buffer,
+                       const basic_buffer_functions<wchar_t>& functions) {
+  if (is_source(number) && !source_writable(number, request)) {
+    return false;
+  }
+  plain_rounded(number, request, buffer, functions);
   return true;
 }
 

@@ -166,7 +166,7 @@ struct std::formatter<fixfmt::rounded_number, CharT> {
           number, request, placed, &locale, &out,
           fixfmt::detail::iterator_output<CharT, iterator>::functions);
     } else {
-      written = fixfmt::detail::rounded_to_buffer(
+      written = fixfmt::detail::append_rounded(
           number, request, placed, nullptr, &out,
           fixfmt::detail::iterator_output<CharT, iterator>::functions);
     }

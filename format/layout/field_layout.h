@@ -4,6 +4,7 @@
 #define FIXFMT_FORMAT_LAYOUT_FIELD_LAYOUT_H
 
 #include "../detail/inline.h"
+#include "../engine/assertion.h"
 #include "../engine/fixed_decimal.h"
 #include "../engine/fraction_decimal.h"
 #include "../engine/source_decimal.h"
@@ -118,18 +119,25 @@ struct claims_or_fails<Sink, std::enable_if_t<Sink::claim_or_fail>> : std::true_
 // takes the grouping alone, not the style: a style whose address goes to no call out of line
 // stays in registers, its fields known, in a caller that merges the layout.
 template <class Sink, class CharT>
-void put_integer_digits(Sink& sink, std::string_view digits,
-                        const digit_grouping<CharT>* grouping) {
-  if (grouping == nullptr) {
-    sink.put_ascii(digits);
-    return;
-  }
+void put_grouped_digits(Sink& sink, std::string_view digits,
+                        const digit_grouping<CharT>& grouping) {
   const auto size = static_cast<long long>(digits.size());
   for (long long i = 0; i < size; ++i) {
     sink.put(static_cast<CharT>(digits[static_cast<std::size_t>(i)]));
-    if (i + 1 < size && grouping->separator_at(size - 1 - i)) {
-      sink.put(grouping->separator);
+    if (i + 1 < size && grouping.separator_at(size - 1 - i)) {
+      sink.put(grouping.separator);
     }
+  }
+}
+
+// Merged into its caller where they are not grouped, the commonest, else the loop above.
+template <class Sink, class CharT>
+FIXFMT_INLINE void put_integer_digits(Sink& sink, std::string_view digits,
+                                      const digit_grouping<CharT>* grouping) {
+  if (grouping == nullptr) {
+    sink.put_ascii(digits);
+  } else {
+    put_grouped_digits(sink, digits, *grouping);
   }
 }
 
@@ -419,6 +427,29 @@ constexpr bool has_digits(const spelled_number& number) noexcept {
   return number.grouped;
 }
 
+// The sign, '\0' for none.
+template <class CharT, class Sink>
+FIXFMT_INLINE void put_sign(Sink& sink, char sign) {
+  if (sign != '\0') {
+    sink.put(static_cast<CharT>(sign));
+  }
+}
+
+// Into claimed memory, with no branch on the sign, which varies from value to value: its place is
+// written in any case, and kept only for a sign. Without one, the field's next character takes
+// the place: every field has one after its sign (write_field), its integer part's first, or the
+// rest's where it has no integer part (the stream's "%g" text "1e+22"). Not in
+// a character range, to_chars's, whose values a caller most often has of one sign in a run: the
+// branch is foretold there, and the field's later stores then wait for no sign.
+template <class CharT>
+FIXFMT_INLINE void put_sign(claimed_sink& sink, char sign) noexcept {
+  if (sink.sign_in_place()) {
+    sink.put_in_place(sign, sign != '\0');
+  } else if (sign != '\0') {
+    sink.put(sign);
+  }
+}
+
 // A field's padding: what the integer part (or a non-finite value's text) lacks of its width. It
 // goes before the sign (right), between the sign and the rest (internal), or after everything
 // (left), so that it never splits digits from their decimals.
@@ -440,9 +471,9 @@ struct padding {
       sink.put_repeated(style.fill, count);
     }
     if constexpr (branchless && std::is_same_v<Sink, claimed_sink>) {
-      sink.put_sign(sign);
-    } else if (sign != '\0') {
-      sink.put(static_cast<CharT>(sign));
+      sink.put_in_place(sign, sign != '\0');  // in a character range too
+    } else {
+      put_sign<CharT>(sink, sign);
     }
     if (style.adjust == adjustment::internal) {
       sink.put_repeated(style.fill, count);
@@ -549,6 +580,51 @@ inline void put_decimals(claimed_sink& sink, fixed_decimal& number, char) {
   sink.skip(number.next_decimals(sink.next(), count));
 }
 
+// The commonest padded field, one block's digits right-aligned in a fill of one byte, with no
+// placement, grouping or suffix, into claimed memory: its parts' counts (the fill's, the integer
+// digits', the decimals') vary from value to value, and the layout's branch on each would
+// mispredict. Here each part is a word stored at its place, in an order where the spill of each
+// (the leading zeros of eight digits, the fill of eight bytes) lies under a part stored after it:
+// the fill from the start, the decimals' eight digits ending at the end, the eight characters
+// before the point (fill, the sign or fill, the integer digits) made in a register, then the
+// point, or the last integer digit again where there is none. It takes at most 7 integer digits
+// and 8 decimals, and 8 characters or more before the point (a width, in practice), which
+// block_from_right_fits tells. Not for a character range, whose fields are to_chars's, most
+// without a width: there the test alone would cost.
+FIXFMT_INLINE bool block_from_right_fits(long long total, const one_block_decimal& number,
+                                         bool point) noexcept {
+  const long long before = total - number.decimals() - (point ? 1 : 0);
+  return before >= 8 && number.integer_size() <= 7 && number.decimals() <= 8;  // fails first here
+}
+
+FIXFMT_INLINE void put_block_from_right(char* out, long long total, const one_block_decimal& number,
+                                        char sign, bool point, char point_char,
+                                        char fill) noexcept {
+  const int digits = number.integer_size();
+  const int decimals = number.decimals();
+  const long long before = total - decimals - (point ? 1 : 0);  // fill, sign, integer digits
+  constexpr std::uint64_t ones = 0x0101010101010101u;
+  const std::uint64_t fills = ones * static_cast<unsigned char>(fill);
+  if (before <= 16) {
+    put_word(out, fills);  // [0, before - 8), the rest under the parts after
+  } else {
+    fill_chars(out, fill, static_cast<std::size_t>(before - 8));
+  }
+  const auto size = static_cast<std::size_t>(total);
+  put_word(out + size - 8, eight_digit_word(static_cast<std::uint32_t>(number.block())));
+  // The integer's digits in the word's last `digits` bytes, the sign (or fill) before them, fill
+  // before that.
+  const std::uint64_t digit_bytes = ~std::uint64_t{0} << (8 * (8 - digits));
+  const std::uint64_t lead_byte = std::uint64_t{0xff} << (8 * (7 - digits));
+  const char lead = static_cast<char>(fill ^ ((fill ^ sign) & -static_cast<int>(sign != '\0')));
+  const std::uint64_t prefix =
+      (eight_digit_word(static_cast<std::uint32_t>(number.integer())) & digit_bytes) |
+      (ones * static_cast<unsigned char>(lead) & lead_byte) | (fills & ~(digit_bytes | lead_byte));
+  const auto end = static_cast<std::size_t>(before);
+  put_word(out + end - 8, prefix);
+  out[point ? end : end - 1] = point ? point_char : static_cast<char>(prefix >> 56);
+}
+
 // No placement, nothing around the field.
 template <class CharT>
 constexpr no_placement padding_of(no_placement, long long, bool) noexcept {
@@ -622,7 +698,13 @@ FIXFMT_INLINE void write_field(Sink& sink, Number& number, const field_style<Cha
                                long long width, Placement placement = {}) {
   static_assert(is_sink<Sink, CharT>::value,
                 "a sink has put, put_repeated (of a long long count), put_ascii and failed");
-  const char sign = number.negative() && !style.drop_minus ? '-' : style.plus;
+  // The sign with no branch on the value's, which varies from value to value; in a character
+  // range, as put_sign there, with one.
+  const bool minus = number.negative() && !style.drop_minus;
+  const char sign =
+      claims_or_fails<Sink>::value
+          ? (minus ? '-' : style.plus)
+          : static_cast<char>(style.plus ^ ((style.plus ^ '-') & -static_cast<int>(minus)));
   const field_tail tail = tail_of(number, style);
   const auto size = static_cast<long long>(number.integer_size());
   const bool digits = has_digits(number);
@@ -634,6 +716,7 @@ FIXFMT_INLINE void write_field(Sink& sink, Number& number, const field_style<Cha
   // refuses to hand out that much.
   const long long rest = (tail.point && !tail.point_in_width ? 1LL + tail.after : tail.after) +
                          static_cast<long long>(style.suffix_size);
+  FIXFMT_ASSERT(size + rest > 0);  // a character after the sign's place (put_sign)
   const long long own = add_counts(add_counts(pad.count, length), rest);
   auto placed = padding_of<CharT>(placement, own, digits);
   if (digits) {
@@ -642,7 +725,15 @@ FIXFMT_INLINE void write_field(Sink& sink, Number& number, const field_style<Cha
   if constexpr (std::is_same_v<CharT, char>) {
     const long long total = add_counts(own, units_of(placed));
     if (char* const out = sink.claim(total)) {
-      claimed_sink direct(out);
+      if constexpr (std::is_same_v<std::remove_cv_t<Number>, one_block_decimal> &&
+                    std::is_same_v<Placement, no_placement> && !claims_or_fails<Sink>::value) {
+        if (block_from_right_fits(total, number, tail.point) && style.adjust == adjustment::right &&
+            style.grouping == nullptr && style.suffix_size == 0) {
+          put_block_from_right(out, total, number, sign, tail.point, style.point, style.fill);
+          return;
+        }
+      }
+      claimed_sink direct(out, !claims_or_fails<Sink>::value);
       put_field(direct, number, style, sign, tail, pad, placed);
       return;
     }

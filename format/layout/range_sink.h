@@ -63,6 +63,32 @@ inline void fill_chars(char* out, char c, std::size_t count) noexcept {
   }
 }
 
+// Copies `count` characters from `text` to `out`: up to 16 (a field's few digits, a point and
+// decimals, an exponent) in overlapping words from both ends, in line, a longer run by memcpy.
+inline void copy_chars(char* out, const char* text, std::size_t count) noexcept {
+  if (count > 16) {
+    std::memcpy(out, text, count);
+  } else if (count >= 8) {
+    char first[8];
+    char last[8];
+    std::memcpy(first, text, 8);
+    std::memcpy(last, text + count - 8, 8);
+    std::memcpy(out, first, 8);
+    std::memcpy(out + count - 8, last, 8);
+  } else if (count >= 4) {
+    char first[4];
+    char last[4];
+    std::memcpy(first, text, 4);
+    std::memcpy(last, text + count - 4, 4);
+    std::memcpy(out, first, 4);
+    std::memcpy(out + count - 4, last, 4);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      out[i] = text[i];
+    }
+  }
+}
+
 // put_direct for a sink that cannot hand out char memory: the characters are written into a
 // small buffer first, then put as ASCII text.
 template <class Sink, class Write>
@@ -153,20 +179,20 @@ using range_sink = basic_range_sink<char>;
 // Writes into memory that a sink has handed out whole (claim), with no checks.
 class claimed_sink {
  public:
-  explicit claimed_sink(char* out) noexcept : next_(out) {}
+  // `sign_in_place`: whether the layout stores the sign with no branch (put_in_place).
+  explicit claimed_sink(char* out, bool sign_in_place = true) noexcept
+      : next_(out), sign_in_place_(sign_in_place) {}
 
   bool failed() const noexcept { return false; }
+  bool sign_in_place() const noexcept { return sign_in_place_; }
   char* next() const noexcept { return next_; }
   void skip(std::size_t count) noexcept { next_ += count; }
 
   void put(char c) noexcept { *next_++ = c; }
-  // A field's sign, or none ('\0'), with no branch on which (the sign of the values written one
-  // after another changes as often as not): its byte is stored either way, and passed only for a
-  // sign; with none, the field's next character is written over it (every field has one after
-  // its sign's place: a digit of its integer part, or its text).
-  FIXFMT_INLINE void put_sign(char sign) noexcept {
-    *next_ = sign;
-    next_ += sign != '\0' ? 1 : 0;
+  // `c` at the next place, which is taken where `keep` says, else left to the next character.
+  void put_in_place(char c, bool keep) noexcept {
+    *next_ = c;
+    next_ += keep ? 1 : 0;
   }
   FIXFMT_INLINE void put_repeated(char c, long long count) noexcept {
     if (count > 0) {
@@ -175,10 +201,8 @@ class claimed_sink {
     }
   }
   void put_ascii(std::string_view text) noexcept {
-    if (!text.empty()) {
-      std::memcpy(next_, text.data(), text.size());
-      next_ += text.size();
-    }
+    copy_chars(next_, text.data(), text.size());
+    next_ += text.size();
   }
   template <class Write>
   FIXFMT_INLINE void put_direct(std::size_t count, Write write) {
@@ -188,6 +212,7 @@ class claimed_sink {
 
  private:
   char* next_;
+  bool sign_in_place_;
 };
 
 // Appends to a string of any character type; ASCII text is widened.
