@@ -112,6 +112,49 @@ TEST(ToChars, RefusesAShortBufferWithoutWritingPastIt) {
   EXPECT_EQ(none[0], '#');
 }
 
+// Zero and values too small to show, of either sign, under every rule, at each count of decimals
+// from none to past the short field's bound: the exact reference's text, written whole into a
+// buffer of exactly its size and refused by one a character short, with nothing written outside
+// the text. (The short field is laid out with stores worked out from its length; a store past the
+// text would show in the guard after it.)
+TEST(ToChars, WritesValuesTooSmallToShowExactlyInTheirOwnRoom) {
+  const double values[] = {0.0, std::numeric_limits<double>::denorm_min(), std::ldexp(1.0, -70),
+                           std::ldexp(1.5, -200), std::ldexp(1.0, -1022)};
+  constexpr std::size_t guard = 40;
+  int mismatches = 0;
+  for (const double magnitude : values) {
+    const std::string exact = fixfmt_test::exact_decimal(magnitude);
+    for (const double value : {magnitude, -magnitude}) {
+      const bool negative = std::signbit(value);
+      for (int decimals = 0; decimals <= 40; ++decimals) {
+        for (const fixfmt::rounding rule : fixfmt::rounding_rules) {
+          const std::string text =
+              (negative ? "-" : "") + fixfmt_test::round_exact(exact, decimals, rule, negative);
+          for (const std::size_t size : {text.size(), text.size() - 1}) {
+            std::string memory(guard + size + guard, '#');
+            char* const first = &memory[guard];
+            const auto result = fixfmt::to_chars(first, first + size, value, decimals, rule);
+            const bool fits = size == text.size();
+            const std::string written(first, fits ? text.size() : 0);
+            const bool right =
+                fits ? result.ec == std::errc() && result.ptr == first + size && written == text
+                     : result.ec == std::errc::value_too_large && result.ptr == first + size &&
+                           memory == std::string(memory.size(), '#');
+            const bool guarded = memory.substr(0, guard) == std::string(guard, '#') &&
+                                 memory.substr(guard + size) == std::string(guard, '#');
+            if ((!right || !guarded) && ++mismatches <= 10) {
+              ADD_FAILURE() << std::hexfloat << value << " at " << decimals << " decimals, rule "
+                            << static_cast<int>(rule) << ", room " << size << ": wrote " << memory
+                            << ", expected " << text;
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
 // The record's forms write byte for byte what the insertion writes into a fresh stream.
 // A range sink of either character type takes a run that fits and drops whole, from then on,
 // one that does not, at any count up to the largest, and writes nothing for a count below one.

@@ -533,6 +533,38 @@ FIXFMT_INLINE void put_field(Sink& sink, Number& number, const field_style<CharT
   }
 }
 
+// The most decimals of a tiny value's field that put_field writes with no branch on its length:
+// with a sign, a digit and a point, 31 characters, below fill_short_run's 32.
+constexpr int max_short_tiny_decimals = 28;
+
+// A tiny value's field in claimed memory, standing alone in fewer than 32 characters (no padding
+// or suffix, and at most max_short_tiny_decimals decimals): zeros with no branch on their count
+// (fill_even_run), then the last character, the sign, the point and the last digit over them, each
+// one store at a place worked out rather than branched on, since the sign, the count of decimals
+// and whether the rule raised the value change from value to value. Any other tiny field is laid
+// out part by part.
+FIXFMT_INLINE void put_field(claimed_sink& sink, tiny_decimal& number,
+                             const field_style<char>& style, char sign, const field_tail& tail,
+                             const padding<char>& pad, const no_placement& placed) {
+  const auto after = static_cast<unsigned long long>(tail.after);
+  // Each term is checked on its own first, so that the sum is small: tail.after is any count.
+  if (pad.count != 0 || style.suffix_size != 0 || after > max_short_tiny_decimals) {
+    put_field<claimed_sink, tiny_decimal, char, no_placement>(sink, number, style, sign, tail, pad,
+                                                              placed);
+    return;
+  }
+  const std::size_t signs = sign != '\0' ? 1 : 0;
+  const std::size_t point = tail.point ? 1 : 0;
+  const std::size_t count = signs + 1 + point + static_cast<std::size_t>(after);  // 1 to 31
+  char* const out = sink.next();
+  fill_even_run(out, '0', count);
+  out[count - 1] = '0';                                 // a decimal, the digit or the point
+  out[0] = signs != 0 ? sign : '0';                     // the sign, else the digit
+  out[signs + point] = point != 0 ? style.point : '0';  // the point, else the digit again
+  out[after > 0 ? count - 1 : signs] = number.raised() ? '1' : '0';
+  sink.skip(count);
+}
+
 // Writes `number` (a tiny_decimal, word_decimal, fraction_decimal, whole_decimal, fixed_decimal or
 // spelled_number):
 // the one layout of every field. The sign and the integer part (with the point, when showpoint asks
