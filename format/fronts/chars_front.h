@@ -98,10 +98,10 @@ inline bool is_rare_double(double value) noexcept {
 
 // Whether the rule raises zero or a value too small to show, with the sign of `bits`, to one unit
 // of the last place (the rules away from zero, toward its side): from the rule's decisions, with
-// no branch on the sign. Zero itself is never raised: no rule's decisions, for it.
+// no branch on the sign. Zero itself drops nothing, which no rule raises.
 inline bool raises_tiny(std::uint64_t bits, rounding rule) noexcept {
-  const unsigned decisions = (bits << 1) == 0 ? 0 : decisions_of(rule);
-  return decide(decisions, (bits >> 63) != 0, dropped_part::below_half, false);
+  const dropped_part dropped = (bits << 1) != 0 ? dropped_part::below_half : dropped_part::zero;
+  return decide(decisions_of(rule), (bits >> 63) != 0, dropped, false);
 }
 
 // The direct answer at more decimals than a short field holds, laid out part by part. Out of
@@ -118,7 +118,7 @@ FIXFMT_NOINLINE inline std::to_chars_result long_tiny_to_chars(char* first, char
 // The direct answer for zero or a value too small to show at `places` decimals, with the sign of
 // `bits`, into [first, last), which has room for its digit, point and decimals. Out of line, so
 // that the dispatch before it saves no registers; at up to max_short_tiny_decimals, the layout
-// writes the field with no branch on its length (put_field of a tiny_decimal).
+// writes the field with no branch on its length (put_short_tiny).
 FIXFMT_NOINLINE inline std::to_chars_result tiny_double_to_chars(char* first, char* last,
                                                                  std::uint64_t bits, int places,
                                                                  rounding rule) noexcept {
@@ -146,9 +146,6 @@ FIXFMT_NOINLINE inline std::to_chars_result rare_double_to_chars(char* first, ch
   // |value| < 2^(exponent - 1022): a subnormal's exponent field, 0, gives its bound, 2^-1022.
   if ((bits << 1) != 0 && !below_half_unit(exponent - 1022, places)) {
     return finite_double_to_chars(first, last, value, decimals, rule);
-  }
-  if (no_room_for_decimals(first, last, decimals)) {
-    return {last, std::errc::value_too_large};
   }
   return tiny_double_to_chars(first, last, bits, places, rule);
 }

@@ -533,36 +533,44 @@ FIXFMT_INLINE void put_field(Sink& sink, Number& number, const field_style<CharT
   }
 }
 
-// The most decimals of a tiny value's field that put_field writes with no branch on its length:
-// with a sign, a digit and a point, 31 characters, below fill_short_run's 32.
+// The most decimals of a tiny value's field that put_short_tiny writes: with a sign, a digit and
+// a point, 31 characters, below fill_even_run's 32.
 constexpr int max_short_tiny_decimals = 28;
 
-// A tiny value's field in claimed memory, standing alone in fewer than 32 characters (no padding
-// or suffix, and at most max_short_tiny_decimals decimals): zeros with no branch on their count
-// (fill_even_run), then the last character, the sign, the point and the last digit over them, each
-// one store at a place worked out rather than branched on, since the sign, the count of decimals
-// and whether the rule raised the value change from value to value. Any other tiny field is laid
-// out part by part.
-FIXFMT_INLINE void put_field(claimed_sink& sink, tiny_decimal& number,
-                             const field_style<char>& style, char sign, const field_tail& tail,
-                             const padding<char>& pad, const no_placement& placed) {
-  const auto after = static_cast<unsigned long long>(tail.after);
-  // Each term is checked on its own first, so that the sum is small: tail.after is any count.
-  if (pad.count != 0 || style.suffix_size != 0 || after > max_short_tiny_decimals) {
-    put_field<claimed_sink, tiny_decimal, char, no_placement>(sink, number, style, sign, tail, pad,
-                                                              placed);
-    return;
+// A tiny value's field where it stands alone in fewer than 32 characters (no padding, point of
+// its own or suffix, at most max_short_tiny_decimals decimals), into memory that the sink hands
+// out whole: zeros with no branch on their count (fill_even_run), then the sign, the point and
+// the digits over them, each one store at a place worked out rather than branched on, since the
+// sign, the count of decimals and whether the rule raised the value change from value to value.
+// Returns false, having done nothing, for any other field, or where the sink does not hand the
+// memory out and another may still take the field part by part.
+template <class Sink>
+FIXFMT_INLINE bool put_short_tiny(Sink& sink, const tiny_decimal& number,
+                                  const field_style<char>& style, long long width) {
+  const int decimals = number.decimals();
+  if (width > 1 || style.showpoint || style.suffix_size != 0 ||
+      decimals > max_short_tiny_decimals) {
+    return false;
   }
+  const char sign = number.negative() && !style.drop_minus ? '-' : style.plus;
   const std::size_t signs = sign != '\0' ? 1 : 0;
-  const std::size_t point = tail.point ? 1 : 0;
-  const std::size_t count = signs + 1 + point + static_cast<std::size_t>(after);  // 1 to 31
-  char* const out = sink.next();
+  FIXFMT_ASSERT(decimals >= 0);
+  const auto point = static_cast<std::size_t>(decimals != 0);
+  const std::size_t count = signs + 1 + point + static_cast<std::size_t>(decimals);  // 1 to 31
+  char* const out = sink.claim(static_cast<long long>(count));
+  if (out == nullptr) {
+    return claims_or_fails<Sink>::value;  // the field does not fit, and the sink has failed
+  }
   fill_even_run(out, '0', count);
-  out[count - 1] = '0';                                 // a decimal, the digit or the point
-  out[0] = signs != 0 ? sign : '0';                     // the sign, else the digit
-  out[signs + point] = point != 0 ? style.point : '0';  // the point, else the digit again
-  out[after > 0 ? count - 1 : signs] = number.raised() ? '1' : '0';
-  sink.skip(count);
+  // The rest in stores that each later one may overwrite, so that none is chosen by a branch: the
+  // sign (none: the digit's place, written next), the point (none: the digit's place too), the
+  // digit, then the last digit, 1 where the rule raised the value. The last character, left out
+  // of the zeros where the count is odd, is that last digit.
+  out[0] = sign;
+  out[signs + point] = style.point;
+  out[signs] = '0';
+  out[point != 0 ? count - 1 : signs] = number.raised() ? '1' : '0';
+  return true;
 }
 
 // Writes `number` (a tiny_decimal, word_decimal, fraction_decimal, whole_decimal, fixed_decimal or
@@ -577,6 +585,12 @@ FIXFMT_INLINE void write_field(Sink& sink, Number& number, const field_style<Cha
                                long long width, Placement placement = {}) {
   static_assert(is_sink<Sink, CharT>::value,
                 "a sink has put, put_repeated (of a long long count), put_ascii and failed");
+  if constexpr (std::is_same_v<Number, tiny_decimal> && std::is_same_v<CharT, char> &&
+                std::is_same_v<Placement, no_placement>) {
+    if (put_short_tiny(sink, number, style, width)) {
+      return;
+    }
+  }
   const char sign = number.negative() && !style.drop_minus ? '-' : style.plus;
   const field_tail tail = tail_of(number, style);
   const auto size = static_cast<long long>(number.integer_size());
