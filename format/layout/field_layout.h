@@ -533,6 +533,50 @@ FIXFMT_INLINE void put_field(Sink& sink, Number& number, const field_style<CharT
   }
 }
 
+// The commonest field in claimed memory, with no padding, grouping or suffix: a one_block_decimal's
+// sign, integer digits, point and decimals. Over doubles of random sizes and counts of decimals,
+// the part-by-part layout's loops and branches on those counts were mispredicted about as often
+// as they changed. Here the digits are written whole, sixteen of each part (nineteen where there
+// are more) with leading zeros, into a text of their own: the decimals first, ending where the
+// field ends, then the point, then the integer digits, ending at the point, over the decimals'
+// leading zeros; then the field is copied out with no branch on its length (copy_short_run). A
+// field of at most six integer digits and six decimals (amounts, whose counts stay much the same,
+// which the branches then predict) is laid out part by part, which is shorter for it.
+FIXFMT_INLINE void put_field(claimed_sink& sink, one_block_decimal& number,
+                             const field_style<char>& style, char sign, const field_tail& tail,
+                             const padding<char>& pad, const no_placement& placed) {
+  if (pad.count != 0 || style.suffix_size != 0 || style.grouping != nullptr ||
+      ((number.integer_size() <= 6) & (number.decimals() <= 6))) {
+    put_field<claimed_sink, one_block_decimal, char, no_placement>(sink, number, style, sign, tail,
+                                                                   pad, placed);
+    return;
+  }
+  constexpr int at = 1 + word_decimals;  // the point's place in `text`, after a sign and 19 digits
+  // The field, and the 32 characters past it that copy_short_run reads.
+  char text[at + 1 + word_decimals + 32];
+  const int decimals = number.decimals();          // 0 to 19
+  const int integer_size = number.integer_size();  // 1 to 19: the value lies below 2^63
+  char* const end = text + at + 1 + decimals;
+  char* const point = text + at;
+  if (decimals <= 16) {
+    put_sixteen_digits(end - 16, number.block());
+  } else {
+    put_block_digits(end - word_decimals, number.block());
+  }
+  *point = style.point;
+  if (integer_size <= 16) {
+    put_sixteen_digits(point - 16, number.integer());
+  } else {
+    put_block_digits(point - word_decimals, number.integer());
+  }
+  text[at - integer_size - 1] = sign;
+  const std::size_t signs = sign != '\0' ? 1 : 0;
+  const std::size_t count = signs + static_cast<std::size_t>(integer_size) + (tail.point ? 1 : 0) +
+                            static_cast<std::size_t>(decimals);
+  copy_short_run(sink.next(), text + at - integer_size - signs, count);
+  sink.skip(count);
+}
+
 // The most decimals of a tiny value's field that put_short_tiny writes: with a sign, a digit and
 // a point, 31 characters, below fill_even_run's 32.
 constexpr int max_short_tiny_decimals = 28;
