@@ -347,6 +347,11 @@ constexpr bool has_digits(const spelled_number& number) noexcept {
   return number.grouped;
 }
 
+// Whether a number's field always has an integer digit after its sign: every number's but a
+// spelled one's (an infinity's word, the stream's own text).
+template <class Number>
+constexpr bool has_integer_digits = !std::is_same_v<Number, spelled_number>;
+
 // A field's padding: what the integer part (or a non-finite value's text) lacks of its width. It
 // goes before the sign (right), between the sign and the rest (internal), or after everything
 // (left), so that it never splits digits from their decimals.
@@ -367,6 +372,18 @@ struct padding {
     if (sign != '\0') {
       sink.put(static_cast<CharT>(sign));
     }
+    if (style.adjust == adjustment::internal) {
+      sink.put_repeated(style.fill, count);
+    }
+  }
+
+  // The same into claimed memory, before at least one digit: the sign with no branch on whether
+  // there is one, which changes from value to value as often as the values' signs do.
+  FIXFMT_INLINE void put_start_claimed(claimed_sink& sink, char sign) const {
+    if (style.adjust == adjustment::right) {
+      sink.put_repeated(style.fill, count);
+    }
+    sink.put_sign(sign);
     if (style.adjust == adjustment::internal) {
       sink.put_repeated(style.fill, count);
     }
@@ -513,7 +530,11 @@ FIXFMT_INLINE void put_field(Sink& sink, Number& number, const field_style<CharT
   if constexpr (!none) {
     placed.put_fill(sink, placed.before);
   }
-  pad.put_start(sink, sign);
+  if constexpr (std::is_same_v<Sink, claimed_sink> && has_integer_digits<Number>) {
+    pad.put_start_claimed(sink, sign);
+  } else {
+    pad.put_start(sink, sign);
+  }
   if constexpr (!none) {
     placed.put_zeros(sink, style.grouping, number.integer_size());
   }

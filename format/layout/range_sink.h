@@ -202,6 +202,12 @@ class claimed_sink {
   void skip(std::size_t count) noexcept { next_ += count; }
 
   void put(char c) noexcept { *next_++ = c; }
+  // A sign, or none ('\0'), with no branch on which: stored either way, and passed only when it is
+  // one. Only where more of the field follows, which then stores over it.
+  void put_sign(char sign) noexcept {
+    *next_ = sign;
+    next_ += sign != '\0' ? 1 : 0;
+  }
   FIXFMT_INLINE void put_repeated(char c, long long count) noexcept {
     if (count > 0) {
       fill_chars(next_, c, static_cast<std::size_t>(count));
