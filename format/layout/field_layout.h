@@ -566,8 +566,10 @@ FIXFMT_INLINE void put_field(Sink& sink, Number& number, const field_style<CharT
 FIXFMT_INLINE void put_field(claimed_sink& sink, one_block_decimal& number,
                              const field_style<char>& style, char sign, const field_tail& tail,
                              const padding<char>& pad, const no_placement& placed) {
-  if (pad.count != 0 || style.suffix_size != 0 || style.grouping != nullptr ||
-      ((number.integer_size() <= 6) & (number.decimals() <= 6))) {
+  // Both counts at most six, tested as one (an amount's field, laid out part by part).
+  const int short_parts =
+      static_cast<int>(number.integer_size() <= 6) & static_cast<int>(number.decimals() <= 6);
+  if (pad.count != 0 || style.suffix_size != 0 || style.grouping != nullptr || short_parts != 0) {
     put_field<claimed_sink, one_block_decimal, char, no_placement>(sink, number, style, sign, tail,
                                                                    pad, placed);
     return;
