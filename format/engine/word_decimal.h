@@ -274,7 +274,7 @@ class word_decimal {
     if (block + 1 < block_count_) {
       put_block_digits(out, blocks_[block]);
     } else {
-      put_digits(out, last_block_size_, blocks_[block]);
+      put_digits_whole(out, last_block_size_, blocks_[block]);
     }
   }
   long long trailing_zeros() const noexcept {

@@ -5,6 +5,7 @@
 #include "../detail/buffer_functions.h"
 #include "../detail/inline.h"
 #include "../engine/assertion.h"
+#include "../engine/digit_text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -86,23 +87,6 @@ FIXFMT_INLINE void fill_even_run(char* out, char c, std::size_t count) noexcept 
   std::memcpy(four, &run, 4);
   char* const two = (count & 2) != 0 ? out + (count & 28) : scratch;
   std::memcpy(two, &run, 2);
-}
-
-// Copies `count` (below 64) characters from `from` to `out` with no branch on the count: one copy
-// of 32, 16, 8, 4, 2 and 1 characters for each bit of it, the larger first, and the copies of the
-// bits it lacks into a scratch run instead. `from` must have 32 characters past its `count` to
-// read, which those copies read. Nothing is written past out + count.
-FIXFMT_INLINE void copy_short_run(char* out, const char* from, std::size_t count) noexcept {
-  FIXFMT_ASSERT(count < 64);
-  char scratch[32];
-  // The copy of 2^k characters goes after those of the higher bits: at count with its k + 1
-  // lowest bits cleared.
-  std::memcpy((count & 32) != 0 ? out : scratch, from, 32);
-  std::memcpy((count & 16) != 0 ? out + (count & 32) : scratch, from + (count & 32), 16);
-  std::memcpy((count & 8) != 0 ? out + (count & 48) : scratch, from + (count & 48), 8);
-  std::memcpy((count & 4) != 0 ? out + (count & 56) : scratch, from + (count & 56), 4);
-  std::memcpy((count & 2) != 0 ? out + (count & 60) : scratch, from + (count & 60), 2);
-  *((count & 1) != 0 ? out + (count & 62) : scratch) = from[count & 62];
 }
 
 // put_direct for a sink that cannot hand out char memory: the characters are written into a
