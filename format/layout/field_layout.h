@@ -562,14 +562,18 @@ FIXFMT_INLINE void put_field(Sink& sink, Number& number, const field_style<CharT
 // field ends, then the point, then the integer digits, ending at the point, over the decimals'
 // leading zeros; then the field is copied out with no branch on its length (copy_short_run). A
 // field of at most six integer digits and six decimals (amounts, whose counts stay much the same,
-// which the branches then predict) is laid out part by part, which is shorter for it.
+// which the branches then predict), or of more than sixteen decimals, is laid out part by part,
+// which is shorter for it.
 FIXFMT_INLINE void put_field(claimed_sink& sink, one_block_decimal& number,
                              const field_style<char>& style, char sign, const field_tail& tail,
                              const padding<char>& pad, const no_placement& placed) {
-  // Both counts at most six, tested as one (an amount's field, laid out part by part).
+  // Both counts at most six, tested as one (an amount's field), or more than sixteen decimals (a
+  // count that stays, 17 for every value, say, which takes more here than part by part): laid
+  // out part by part.
   const int short_parts =
       static_cast<int>(number.integer_size() <= 6) & static_cast<int>(number.decimals() <= 6);
-  if (pad.count != 0 || style.suffix_size != 0 || style.grouping != nullptr || short_parts != 0) {
+  if (pad.count != 0 || style.suffix_size != 0 || style.grouping != nullptr || short_parts != 0 ||
+      number.decimals() > 16) {
     put_field<claimed_sink, one_block_decimal, char, no_placement>(sink, number, style, sign, tail,
                                                                    pad, placed);
     return;
