@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "exact_reference.h"
 #include "value_sample.h"
@@ -110,6 +111,75 @@ TEST(ToChars, RefusesAShortBufferWithoutWritingPastIt) {
   EXPECT_EQ(fixfmt::to_chars(none, none + 1, 1.0L, 1).ec, std::errc::value_too_large);
   EXPECT_EQ(fixfmt::to_chars(none, none + 1, 1e10L, 2000000000).ec, std::errc::value_too_large);
   EXPECT_EQ(none[0], '#');
+}
+
+// Writes `value` at `decimals` by `rule` into exactly the room of its text (the exact reference's)
+// and into one character less, with guards on either side: the text, whole, or the refusal, with
+// nothing written outside the text. Counts what is wrong in `mismatches`, naming the first few.
+void check_in_own_room(double value, int decimals, fixfmt::rounding rule, int& mismatches) {
+  const bool negative = std::signbit(value);
+  const std::string text =
+      (negative ? "-" : "") + fixfmt_test::round_exact(fixfmt_test::exact_decimal(std::fabs(value)),
+                                                       decimals, rule, negative);
+  constexpr std::size_t guard = 40;
+  for (const std::size_t size : {text.size(), text.size() - 1}) {
+    std::string memory(guard + size + guard, '#');
+    char* const first = &memory[guard];
+    const auto result = fixfmt::to_chars(first, first + size, value, decimals, rule);
+    const bool fits = size == text.size();
+    const std::string written(first, fits ? text.size() : 0);
+    const bool right =
+        fits ? result.ec == std::errc() && result.ptr == first + size && written == text
+             : result.ec == std::errc::value_too_large && result.ptr == first + size &&
+                   memory == std::string(memory.size(), '#');
+    const bool guarded = memory.substr(0, guard) == std::string(guard, '#') &&
+                         memory.substr(guard + size) == std::string(guard, '#');
+    if ((!right || !guarded) && ++mismatches <= 10) {
+      ADD_FAILURE() << std::hexfloat << value << " at " << decimals << " decimals, rule "
+                    << static_cast<int>(rule) << ", room " << size << ": wrote " << memory
+                    << ", expected " << text;
+    }
+  }
+}
+
+// Zero and values too small to show, of either sign, under every rule, at each count of decimals
+// from none to past the short field's bound, in their own room. (The short field is laid out with
+// stores worked out from its length; a store past the text would show in the guard after it.)
+TEST(ToChars, WritesValuesTooSmallToShowExactlyInTheirOwnRoom) {
+  const double values[] = {0.0, std::numeric_limits<double>::denorm_min(), std::ldexp(1.0, -70),
+                           std::ldexp(1.5, -200), std::ldexp(1.0, -1022)};
+  int mismatches = 0;
+  for (const double magnitude : values) {
+    for (const double value : {magnitude, -magnitude}) {
+      for (int decimals = 0; decimals <= 40; ++decimals) {
+        for (const fixfmt::rounding rule : fixfmt::rounding_rules) {
+          check_in_own_room(value, decimals, rule, mismatches);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+// Values with a fraction of one word, 1 to 16 integer digits and up to 19 decimals (the one
+// multiply's field, written whole into a text of its own and copied out by its length), of either
+// sign, under every rule, in their own room; carries into a new integer digit among them.
+TEST(ToChars, WritesOneBlockFieldsExactlyInTheirOwnRoom) {
+  std::vector<double> values = {0.3, 0.96, 9.996, 999.9996, std::ldexp(1.0, 52) - 0.5};
+  for (int digits = 1; digits <= 16; ++digits) {
+    values.push_back(1.2345678901234567 * std::pow(10.0, digits - 1));
+  }
+  int mismatches = 0;
+  for (const double magnitude : values) {
+    for (const double value : {magnitude, -magnitude}) {
+      for (int decimals = 0; decimals <= 19; ++decimals) {
+        for (const fixfmt::rounding rule : fixfmt::rounding_rules) {
+          check_in_own_room(value, decimals, rule, mismatches);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 // The record's forms write byte for byte what the insertion writes into a fresh stream.

@@ -248,6 +248,15 @@ TEST(DigitText, WritesEveryCountOfDigitsWithLeadingZeros) {
     std::snprintf(expected, sizeof expected, "%0*llu", count,
                   static_cast<unsigned long long>(value));
     ASSERT_EQ(std::string(text, static_cast<std::size_t>(count)), expected);
+    // The same count with no branch on it, into exactly its room: the guard after it stays.
+    if (count <= 19) {
+      char room[21];
+      std::memset(room, '#', sizeof room);
+      fixfmt::detail::put_digits_whole(room, count, value);
+      ASSERT_EQ(std::string(room, static_cast<std::size_t>(count)), expected);
+      ASSERT_EQ(std::string(room + count, sizeof room - static_cast<std::size_t>(count)),
+                std::string(sizeof room - static_cast<std::size_t>(count), '#'));
+    }
     // The whole-block writer, which takes nineteen digits without a count.
     if (value < 10000000000000000000u) {
       fixfmt::detail::put_block_digits(text, value);

@@ -3,6 +3,7 @@
 #define FIXFMT_FORMAT_ENGINE_DIGIT_TEXT_H
 
 #include "../detail/inline.h"
+#include "assertion.h"
 #include "rounding.h"
 
 #include <cstddef>
@@ -172,6 +173,35 @@ FIXFMT_INLINE void put_digits_merged(char* out, int count, std::uint64_t value) 
   if (count == 1) {
     out[0] = static_cast<char>('0' + rest);
   }
+}
+
+// Copies `count` (below 64) characters from `from` to `out` with no branch on the count: one copy
+// of 32, 16, 8, 4, 2 and 1 characters for each bit of it, the larger first, and the copies of the
+// bits it lacks into a scratch run instead. `from` must have 32 characters past its `count` to
+// read, which those copies read. Nothing is written past out + count.
+FIXFMT_INLINE void copy_short_run(char* out, const char* from, std::size_t count) noexcept {
+  FIXFMT_ASSERT(count < 64);
+  char scratch[32];
+  // The copy of 2^k characters goes after those of the higher bits: at count with its k + 1
+  // lowest bits cleared.
+  std::memcpy((count & 32) != 0 ? out : scratch, from, 32);
+  std::memcpy((count & 16) != 0 ? out + (count & 32) : scratch, from + (count & 32), 16);
+  std::memcpy((count & 8) != 0 ? out + (count & 48) : scratch, from + (count & 48), 8);
+  std::memcpy((count & 4) != 0 ? out + (count & 56) : scratch, from + (count & 56), 4);
+  std::memcpy((count & 2) != 0 ? out + (count & 60) : scratch, from + (count & 60), 2);
+  *((count & 1) != 0 ? out + (count & 62) : scratch) = from[count & 62];
+}
+
+// Writes `count` (1 to 19) digits of `value` (below 10^count) to `out`, with leading zeros, with
+// no branch on the count: all nineteen into a text of their own (put_block_digits), then the last
+// `count` copied out (copy_short_run). For the last block of a value's decimals, whose size changes
+// from value to value with its count of decimals, where put_digits's steps by sixteen, eight and
+// two digits are mispredicted about as often.
+FIXFMT_INLINE void put_digits_whole(char* out, int count, std::uint64_t value) noexcept {
+  FIXFMT_ASSERT(count >= 1 && count <= word_decimals);
+  char text[word_decimals + 32];  // the digits, and the 32 characters that copy_short_run reads
+  put_block_digits(text, value);
+  copy_short_run(out, text + word_decimals - count, static_cast<std::size_t>(count));
 }
 
 inline void put_digits(char* out, int count, std::uint64_t value) noexcept {

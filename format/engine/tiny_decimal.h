@@ -25,6 +25,8 @@ class tiny_decimal {
   // The integer part's one digit, and whether the last decimal is a 1.
   char integer_digit() const noexcept { return unit_ && decimals_ == 0 ? '1' : '0'; }
   bool unit_in_decimals() const noexcept { return unit_ && decimals_ > 0; }
+  // Whether the last digit written (a decimal, or with none the integer digit) is the 1.
+  bool raised() const noexcept { return unit_; }
 
  private:
   bool negative_;

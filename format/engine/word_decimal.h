@@ -6,6 +6,7 @@
 
 #include "../detail/inline.h"
 #include "../rounding"
+#include "assertion.h"
 #include "binary_parts.h"
 #include "decimal_digits.h"
 #include "digit_text.h"
@@ -192,6 +193,7 @@ class one_block_decimal {
   // 10^19) and sign `negative`: what a caller that has rounded the digits itself (to a multiple of
   // an increment) hands to the layout.
   FIXFMT_INLINE void assign_units(std::uint64_t units, int decimals, bool negative) noexcept {
+    FIXFMT_ASSERT(units < 10000000000000000000u && decimals >= 0 && decimals <= word_decimals);
     negative_ = negative;
     decimals_ = decimals;
     integer_ = units / powers_of_ten[decimals];
@@ -331,7 +333,7 @@ class word_decimal {
     if (block + 1 < block_count_) {
       put_block_digits(out, blocks_[block]);
     } else {
-      put_digits(out, last_block_size_, blocks_[block]);
+      put_digits_whole(out, last_block_size_, blocks_[block]);
     }
   }
   long long trailing_zeros() const noexcept {

@@ -96,16 +96,37 @@ inline bool is_rare_double(double value) noexcept {
   return exponent - lowest_common >= 0x7ff - lowest_common;
 }
 
-// The direct answer for a value too small to show that the rule raises: one unit of the last
-// place, with the value's sign. Out of line, so that the zeros' answer keeps its few registers.
-FIXFMT_NOINLINE inline std::to_chars_result raised_tiny_to_chars(char* first, char* last,
-                                                                 bool negative, int places,
-                                                                 int decimals) noexcept {
-  if (no_room_for_decimals(first, last, decimals)) {
-    return {last, std::errc::value_too_large};
+// Whether the rule raises zero or a value too small to show, with the sign of `bits`, to one unit
+// of the last place (the rules away from zero, toward its side): from the rule's decisions, with
+// no branch on the sign. Zero itself drops nothing, which no rule raises.
+inline bool raises_tiny(std::uint64_t bits, rounding rule) noexcept {
+  const dropped_part dropped = (bits << 1) != 0 ? dropped_part::below_half : dropped_part::zero;
+  return decide(decisions_of(rule), (bits >> 63) != 0, dropped, false);
+}
+
+// The direct answer at more decimals than a short field holds, laid out part by part. Out of
+// line, so that the short field's answer holds no more than its own layout.
+FIXFMT_NOINLINE inline std::to_chars_result long_tiny_to_chars(char* first, char* last,
+                                                               std::uint64_t bits, int places,
+                                                               rounding rule) noexcept {
+  range_sink sink(first, last);
+  tiny_decimal number((bits >> 63) != 0, places, raises_tiny(bits, rule));
+  plain_number{sink}(number);
+  return finish(sink, last);
+}
+
+// The direct answer for zero or a value too small to show at `places` decimals, with the sign of
+// `bits`, into [first, last), which has room for its digit, point and decimals. Out of line, so
+// that the dispatch before it saves no registers; at up to max_short_tiny_decimals, the layout
+// writes the field with no branch on its length (put_short_tiny).
+FIXFMT_NOINLINE inline std::to_chars_result tiny_double_to_chars(char* first, char* last,
+                                                                 std::uint64_t bits, int places,
+                                                                 rounding rule) noexcept {
+  if (places > max_short_tiny_decimals) {
+    return long_tiny_to_chars(first, last, bits, places, rule);
   }
   range_sink sink(first, last);
-  tiny_decimal number(negative, places, true);
+  tiny_decimal number((bits >> 63) != 0, places, raises_tiny(bits, rule));
   plain_number{sink}(number);
   return finish(sink, last);
 }
@@ -121,23 +142,12 @@ FIXFMT_NOINLINE inline std::to_chars_result rare_double_to_chars(char* first, ch
   if (exponent == 0x7ff) {
     return non_finite_to_chars<double>(first, last, value, kind_of(value));
   }
-  const bool negative = (bits >> 63) != 0;
   const int places = decimal_places(decimals);
   // |value| < 2^(exponent - 1022): a subnormal's exponent field, 0, gives its bound, 2^-1022.
-  const bool zero = (bits << 1) == 0;
-  if (!zero && !below_half_unit(exponent - 1022, places)) {
+  if ((bits << 1) != 0 && !below_half_unit(exponent - 1022, places)) {
     return finite_double_to_chars(first, last, value, decimals, rule);
   }
-  if (!zero && raises_too_small(rule, negative)) {
-    return raised_tiny_to_chars(first, last, negative, places, decimals);
-  }
-  if (no_room_for_decimals(first, last, decimals)) {
-    return {last, std::errc::value_too_large};
-  }
-  range_sink sink(first, last);
-  tiny_decimal number(negative, places, false);
-  plain_number{sink}(number);
-  return finish(sink, last);
+  return tiny_double_to_chars(first, last, bits, places, rule);
 }
 
 // Writes a double, rounded from its exact value, into [first, last).

@@ -686,8 +686,8 @@ bool increment_of_word(char* first, char* last, const Value& value, std::uint64_
   const bool negative = value.negative();
   const bool up = increment_rounds_up(value, r, units, whole, past, decimals, rule, negative);
   const std::uint64_t kept = whole - r;
-  constexpr std::uint64_t word_limit = 10000000000000000000u;  // 10^19
-  if (up && kept >= word_limit - units) {
+  constexpr std::uint64_t word_limit = 10000000000000000000u;       // 10^19
+  if (up && (units >= word_limit || kept >= word_limit - units)) {  // no wrap below zero
     return false;
   }
   // Where the change stays within the decimals (no borrow from the integer part, no carry into

@@ -686,6 +686,96 @@ FIXFMT_INLINE void put_field(Sink& sink, Number& number, const field_style<CharT
   }
 }
 
+// The commonest field in claimed memory, with no padding, grouping or suffix: a one_block_decimal's
+// sign, integer digits, point and decimals. Over doubles of random sizes and counts of decimals,
+// the part-by-part layout's loops and branches on those counts were mispredicted about as often
+// as they changed. Here the digits are written whole, sixteen of each part (nineteen where there
+// are more) with leading zeros, into a text of their own: the decimals first, ending where the
+// field ends, then the point, then the integer digits, ending at the point, over the decimals'
+// leading zeros; then the field is copied out with no branch on its length (copy_short_run). A
+// field of at most six integer digits and six decimals (amounts, whose counts stay much the same,
+// which the branches then predict), or of more than sixteen decimals, is laid out part by part,
+// which is shorter for it.
+FIXFMT_INLINE void put_field(claimed_sink& sink, one_block_decimal& number,
+                             const field_style<char>& style, char sign, const field_tail& tail,
+                             const padding<char>& pad, const no_placement& placed) {
+  // Both counts at most six, tested as one (an amount's field), or more than sixteen decimals (a
+  // count that stays, 17 for every value, say, which takes more here than part by part): laid
+  // out part by part.
+  const int short_parts =
+      static_cast<int>(number.integer_size() <= 6) & static_cast<int>(number.decimals() <= 6);
+  if (pad.count != 0 || style.suffix_size != 0 || style.grouping != nullptr || short_parts != 0 ||
+      number.decimals() > 16) {
+    put_field<claimed_sink, one_block_decimal, char, no_placement>(sink, number, style, sign, tail,
+                                                                   pad, placed);
+    return;
+  }
+  constexpr int at = 1 + word_decimals;  // the point's place in `text`, after a sign and 19 digits
+  // The field, and the 32 characters past it that copy_short_run reads.
+  char text[at + 1 + word_decimals + 32];
+  const int decimals = number.decimals();          // 0 to 19
+  const int integer_size = number.integer_size();  // 1 to 19: the value lies below 2^63
+  char* const end = text + at + 1 + decimals;
+  char* const point = text + at;
+  if (decimals <= 16) {
+    put_sixteen_digits(end - 16, number.block());
+  } else {
+    put_block_digits(end - word_decimals, number.block());
+  }
+  *point = style.point;
+  if (integer_size <= 16) {
+    put_sixteen_digits(point - 16, number.integer());
+  } else {
+    put_block_digits(point - word_decimals, number.integer());
+  }
+  text[at - integer_size - 1] = sign;
+  const std::size_t signs = sign != '\0' ? 1 : 0;
+  const std::size_t count = signs + static_cast<std::size_t>(integer_size) + (tail.point ? 1 : 0) +
+                            static_cast<std::size_t>(decimals);
+  copy_short_run(sink.next(), text + at - integer_size - signs, count);
+  sink.skip(count);
+}
+
+// The most decimals of a tiny value's field that put_short_tiny writes: with a sign, a digit and
+// a point, 31 characters, below fill_even_run's 32.
+constexpr int max_short_tiny_decimals = 28;
+
+// A tiny value's field where it stands alone in fewer than 32 characters (no padding, point of
+// its own or suffix, at most max_short_tiny_decimals decimals), into memory that the sink hands
+// out whole: zeros with no branch on their count (fill_even_run), then the sign, the point and
+// the digits over them, each one store at a place worked out rather than branched on, since the
+// sign, the count of decimals and whether the rule raised the value change from value to value.
+// Returns false, having done nothing, for any other field, or where the sink does not hand the
+// memory out and another may still take the field part by part.
+template <class Sink>
+FIXFMT_INLINE bool put_short_tiny(Sink& sink, const tiny_decimal& number,
+                                  const field_style<char>& style, long long width) {
+  const int decimals = number.decimals();
+  if (width > 1 || style.showpoint || style.suffix_size != 0 ||
+      decimals > max_short_tiny_decimals) {
+    return false;
+  }
+  const char sign = number.negative() && !style.drop_minus ? '-' : style.plus;
+  const std::size_t signs = sign != '\0' ? 1 : 0;
+  FIXFMT_ASSERT(decimals >= 0);
+  const auto point = static_cast<std::size_t>(decimals != 0);
+  const std::size_t count = signs + 1 + point + static_cast<std::size_t>(decimals);  // 1 to 31
+  char* const out = sink.claim(static_cast<long long>(count));
+  if (out == nullptr) {
+    return claims_or_fails<Sink>::value;  // the field does not fit, and the sink has failed
+  }
+  fill_even_run(out, '0', count);
+  // The rest in stores that each later one may overwrite, so that none is chosen by a branch: the
+  // sign (none: the digit's place, written next), the point (none: the digit's place too), the
+  // digit, then the last digit, 1 where the rule raised the value. The last character, left out
+  // of the zeros where the count is odd, is that last digit.
+  out[0] = sign;
+  out[signs + point] = style.point;
+  out[signs] = '0';
+  out[point != 0 ? count - 1 : signs] = number.raised() ? '1' : '0';
+  return true;
+}
+
 // Writes `number` (a tiny_decimal, word_decimal, fraction_decimal, whole_decimal, fixed_decimal or
 // spelled_number):
 // the one layout of every field. The sign and the integer part (with the point, when showpoint asks
@@ -698,6 +788,12 @@ FIXFMT_INLINE void write_field(Sink& sink, Number& number, const field_style<Cha
                                long long width, Placement placement = {}) {
   static_assert(is_sink<Sink, CharT>::value,
                 "a sink has put, put_repeated (of a long long count), put_ascii and failed");
+  if constexpr (std::is_same_v<Number, tiny_decimal> && std::is_same_v<CharT, char> &&
+                std::is_same_v<Placement, no_placement>) {
+    if (put_short_tiny(sink, number, style, width)) {
+      return;
+    }
+  }
   // The sign with no branch on the value's, which varies from value to value; in a character
   // range, as put_sign there, with one.
   const bool minus = number.negative() && !style.drop_minus;

@@ -4,6 +4,8 @@
 
 #include "../detail/buffer_functions.h"
 #include "../detail/inline.h"
+#include "../engine/assertion.h"
+#include "../engine/digit_text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -87,6 +89,30 @@ inline void copy_chars(char* out, const char* text, std::size_t count) noexcept 
       out[i] = text[i];
     }
   }
+}
+
+// Writes copies of `c` over the first `count` characters at `out` (count below 32) but the last
+// where the count is odd, which the caller writes itself; with no branch on the count: one store
+// of 16, 8, 4 and 2 characters for each of those bits of it, the larger first, and the stores of
+// the bits it lacks into a scratch run instead. For a short run whose length changes from call to
+// call (a value too small to show at random counts of decimals), where fill_chars's choice of
+// stores is mispredicted about as often as the length changes. Nothing is written past
+// out + count.
+FIXFMT_INLINE void fill_even_run(char* out, char c, std::size_t count) noexcept {
+  FIXFMT_ASSERT(count < 32);
+  const std::uint64_t run = 0x0101010101010101u * static_cast<unsigned char>(c);
+  char scratch[16];
+  // The store of 2^k characters goes after those of the higher bits: at count with its k + 1
+  // lowest bits cleared.
+  char* const sixteen = (count & 16) != 0 ? out : scratch;
+  std::memcpy(sixteen, &run, 8);
+  std::memcpy(sixteen + 8, &run, 8);
+  char* const eight = (count & 8) != 0 ? out + (count & 16) : scratch;
+  std::memcpy(eight, &run, 8);
+  char* const four = (count & 4) != 0 ? out + (count & 24) : scratch;
+  std::memcpy(four, &run, 4);
+  char* const two = (count & 2) != 0 ? out + (count & 28) : scratch;
+  std::memcpy(two, &run, 2);
 }
 
 // put_direct for a sink that cannot hand out char memory: the characters are written into a
