@@ -162,21 +162,25 @@ std::string decimal_text_of(const form_case& c) {
   return {};
 }
 
-// The same decimal as a scaled integer, where its significant digits fit 64 bits: from its
-// scientific text, the digits as the units and the scale they need. False where they do not fit.
-bool scaled_of(const std::string& decimal, long long& units, int& scale) {
-  double value = 0;
-  if (std::from_chars(decimal.data(), decimal.data() + decimal.size(), value).ec != std::errc()) {
+// A shortest decimal or an integer case as a scaled integer, where its significant digits fit
+// 64 bits: from the value's shortest scientific text, the digits as the units and the scale they
+// need. False for any other case.
+bool scaled_of(const form_case& c, long long& units, int& scale) {
+  if (c.kind == value_kind::integer) {
+    units = c.integer;
+    scale = 0;
+    return !c.is_unsigned;
+  }
+  if (c.kind != value_kind::written_double && c.kind != value_kind::written_float) {
     return false;
   }
   char text[64];
   const std::to_chars_result end =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+      c.kind == value_kind::written_double
+          ? std::to_chars(text, text + sizeof text, c.value, std::chars_format::scientific)
+          : std::to_chars(text, text + sizeof text, static_cast<float>(c.value),
+                          std::chars_format::scientific);
   const std::string scientific(text, end.ptr);
-  if (std::string_view(decimal).find_first_of("e.") == std::string_view::npos &&
-      decimal.size() > 18) {
-    return false;
-  }
   const std::size_t mark = scientific.find('e');
   std::string digits;
   for (std::size_t i = 0; i < mark; ++i) {
@@ -184,14 +188,13 @@ bool scaled_of(const std::string& decimal, long long& units, int& scale) {
       digits += scientific[i];
     }
   }
-  const bool negative = digits[0] == '-';
-  const std::size_t count = digits.size() - (negative ? 1 : 0);
+  const std::size_t count = digits.size() - (digits[0] == '-' ? 1 : 0);
   if (count > 18) {
     return false;
   }
   units = std::stoll(digits);
   scale = static_cast<int>(count) - 1 - std::stoi(scientific.substr(mark + 1));
-  return true;
+  return units != 0 || digits[0] != '-';  // no integer holds -0
 }
 
 // Every case through the exact decimal sources: a decimal_string of the decimal that the case's
@@ -211,12 +214,9 @@ TEST(PrecisionForms, DecimalSourcesMatchTheTable) {
     }
     long long units = 0;
     int scale = 0;
-    const bool shortest = c.kind == value_kind::written_double ||
-                          c.kind == value_kind::written_float ||
-                          (c.kind == value_kind::integer && !c.is_unsigned);
-    if (shortest && scaled_of(decimal, units, scale) &&
-        fixfmt::to_string(fixfmt::decimal_string(decimal)) ==
-            fixfmt::to_string(fixfmt::scaled(units, scale))) {
+    if (scaled_of(c, units, scale)) {
+      EXPECT_EQ(fixfmt::to_string(fixfmt::scaled(units, scale)),
+                fixfmt::to_string(fixfmt::decimal_string(decimal)));
       ++scaled_cases;
       const std::string scaled = fixfmt::to_string(fixfmt::scaled(units, scale), c.form, c.rule);
       if (scaled != c.expected && ++failures <= 20) {
