@@ -414,18 +414,23 @@ FIXFMT_INLINE bool one_block_decimal::round(const word_parts& parts, int decimal
   }
   // The decision taken as a number, 0 or 1, and added: about half the values round up, so that a
   // branch on it would be mispredicted as often. Under the default rule, half_up, it is the
-  // rest's top bit (half or more), the shortest way from the multiply to the digits. With no
-  // decimals the block is 0, and one unit of it is 10^0: the carry below then moves it into the
-  // integer part.
-  std::uint64_t up = scaled.low >> 63;
+  // rest's top bit (half or more), the shortest way from the multiply to the digits. Under the
+  // others it is the carry of the rest plus the rule's bias (rest_bias, read from the rule and
+  // the sign alone, ahead of the multiply), which the compiler adds into the block with the
+  // carry: one addition more than half up's shift, and no load or compare after the multiply.
+  // An exact tie under half_even, rare, takes the last digit (the only rule whose tie does: see
+  // rest_bias_table). With no decimals the block is 0, and one unit of it is 10^0: the carry
+  // below then moves it into the integer part.
+  std::uint64_t block = scaled.high + (scaled.low >> 63);
   if (rule != rounding::half_up) {
-    // The rest's class with no branch either: dropped_of takes a rest of 0 for below half.
-    const bool odd = ((decimals > 0 ? scaled.high : integer_) & 1) != 0;
-    const auto dropped = static_cast<dropped_part>(static_cast<int>(dropped_of(scaled.low, 0)) -
-                                                   static_cast<int>(scaled.low == 0));
-    up = rounds_up(rule, negative_, dropped, odd) ? 1 : 0;
+    const std::uint64_t biased = scaled.low + rest_bias(rule, negative_);
+    block = scaled.high + (biased < scaled.low ? 1 : 0);
   }
-  set_block(scaled.high + up);
+  if (rule == rounding::half_even && scaled.low == rest_bias_table::half) {
+    const bool odd = ((decimals > 0 ? scaled.high : integer_) & 1) != 0;
+    block = scaled.high + (rounds_up(rule, negative_, dropped_part::half, odd) ? 1 : 0);
+  }
+  set_block(block);
   return true;
 }
 
