@@ -4,6 +4,7 @@
 
 #include "../detail/inline.h"
 #include "../rounding"
+#include "assertion.h"
 
 #include <cstdint>
 #include <iterator>
@@ -165,8 +166,10 @@ struct rest_bias_table {
 };
 inline constexpr rest_bias_table rest_biases{};
 
-// The bias of rest_bias_table for `rule` (one of the rules) and the sign.
+// The bias of rest_bias_table for `rule`, one of the rules (the callers take a value outside the
+// enumeration for half_up first, as the dispatcher does: rule_or_default), and the sign.
 FIXFMT_INLINE constexpr std::uint64_t rest_bias(rounding rule, bool negative) noexcept {
+  FIXFMT_ASSERT(is_rule(rule));
   return rest_biases.biases[static_cast<unsigned>(rule) * 2 + static_cast<unsigned>(negative)];
 }
 
