@@ -77,17 +77,10 @@ FIXFMT_INLINE scaled_value scale(const std::uint64_t (&g)[2], std::uint64_t n, i
   return {whole | 1, true};  // not a whole number: floor with the lowest bit set
 }
 
-// At most 31 trailing zeros are taken off: the first alone, then in steps of 16, 8, 4, 2 and 1 (a
-// significand here has at most 17 digits, none of them zero at the top).
+// At most 31 trailing zeros are taken off, in steps of 16, 8, 4, 2 and 1: a significand here has
+// at most 17 digits, none of them zero at the top.
 std::uint64_t without_trailing_zeros(std::uint64_t significand, int& exponent) noexcept {
-  // The first zero taken off with no branch: a shorter decimal (a multiple of ten) is as common
-  // as not, one with two zeros or more rare.
-  const std::uint64_t tenth = significand / 10;
-  const bool one_zero = tenth * 10 == significand;
-  const std::uint64_t mask = 0 - static_cast<std::uint64_t>(one_zero);
-  significand = (tenth & mask) | (significand & ~mask);
-  exponent += static_cast<int>(one_zero);
-  if (!one_zero || significand % 10 != 0) {
+  if (significand % 10 != 0) {
     return significand;  // the common case for a value that needs all its digits
   }
   for (int step = 16; step > 0; step /= 2) {
@@ -115,39 +108,26 @@ bool shortest_of(std::uint64_t c, int q, bool binade_bottom, shortest_integer& o
     return false;
   }
   const std::uint64_t open = c & 1;
-  // Both ends compared, with no branch between them (& rather than &&), as in the steps below.
   const auto holds = [&](std::uint64_t m) {
-    return (static_cast<unsigned>(lower.rounded + open <= 4 * m) &
-            static_cast<unsigned>(4 * m + open <= upper.rounded)) != 0;
+    return lower.rounded + open <= 4 * m && 4 * m + open <= upper.rounded;
   };
-  // The tests are taken as numbers and the answer chosen with no branch on them: whether a
-  // shorter decimal is in, and which of the two is, change from value to value as often as not.
   const std::uint64_t below = value.rounded / 4;  // floor(v / 10^k)
-  const std::uint64_t above = below + 1;
-  // A multiple of 10^(k+1) around v, the one below or the one above (none below 10^(k+1)).
-  const std::uint64_t tens = below / 10 * 10;
-  const bool has_tens = below >= 10;
-  const bool tens_in = (static_cast<unsigned>(has_tens) & static_cast<unsigned>(holds(tens))) != 0;
-  const bool next_tens_in =
-      (static_cast<unsigned>(has_tens) & static_cast<unsigned>(holds(tens + 10))) != 0;
-  // Else of the two that bracket v: the one that is in, or, where both are, the nearer to v
-  // (against their midpoint; a tie to even).
-  const bool below_in = holds(below);
-  const bool above_in = holds(above);
-  const std::uint64_t middle = 4 * below + 2;
-  const unsigned below_nearer =
-      static_cast<unsigned>(value.rounded < middle) |
-      (static_cast<unsigned>(value.rounded == middle) & static_cast<unsigned>(below % 2 == 0));
-  const unsigned take_below =
-      static_cast<unsigned>(below_in) & (static_cast<unsigned>(!above_in) | below_nearer);
-  // below is above - 1; and a multiple of 10^(k+1) in, where there is one, is the answer, the
-  // one below v first: chosen through a mask, which the compiler keeps as arithmetic.
-  const std::uint64_t bracket = above - take_below;
-  const std::uint64_t shorter = tens + 10 - 10 * static_cast<std::uint64_t>(tens_in);
-  const std::uint64_t mask = 0 - static_cast<std::uint64_t>(static_cast<unsigned>(tens_in) |
-                                                            static_cast<unsigned>(next_tens_in));
-  const std::uint64_t digits = (bracket & ~mask) | (shorter & mask);
   out.exponent = k;
+  if (below >= 10) {  // a multiple of 10^(k+1) around v, the one below or the one above
+    const std::uint64_t tens = below / 10 * 10;
+    if (holds(tens) || holds(tens + 10)) {
+      out.significand = without_trailing_zeros(holds(tens) ? tens : tens + 10, out.exponent);
+      return true;
+    }
+  }
+  const std::uint64_t above = below + 1;
+  std::uint64_t digits = below;
+  if (!holds(below)) {
+    digits = above;
+  } else if (holds(above)) {  // both: the nearer to v, against their midpoint; a tie to even
+    const std::uint64_t middle = 4 * below + 2;
+    digits = value.rounded < middle || (value.rounded == middle && below % 2 == 0) ? below : above;
+  }
   out.significand = without_trailing_zeros(digits, out.exponent);
   return true;
 }
