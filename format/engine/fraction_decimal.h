@@ -1,5 +1,5 @@
 // A value whose binary fraction fits one word, at more decimals than one block holds: its
-// decimals are written straight from the fraction, sixteen a multiply, and rounded in the text.
+// decimals are written straight from the fraction, sixteen a multiply, and rounded in the last.
 #ifndef FIXFMT_FORMAT_ENGINE_FRACTION_DECIMAL_H
 #define FIXFMT_FORMAT_ENGINE_FRACTION_DECIMAL_H
 

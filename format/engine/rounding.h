@@ -4,7 +4,9 @@
 
 #include "../detail/inline.h"
 #include "../rounding"
+#include "assertion.h"
 
+#include <cstdint>
 #include <iterator>
 
 namespace fixfmt {
@@ -122,6 +124,104 @@ FIXFMT_INLINE constexpr bool decide(unsigned decisions, bool negative, dropped_p
                          static_cast<unsigned>(negative) << 1 | static_cast<unsigned>(odd);
   return ((decisions >> index) & 1) != 0;
 }
+
+// The same decisions for a rest held as a fraction r / 2^64 of one unit of the last decimal (0 for
+// none), as the carry out of r + bias: a rule goes up from some class of the rest on, so that it
+// is one addition, whose carry a caller adds straight into the kept digits. The bias is chosen
+// by the rule and the sign alone, ahead of the rest, so that between the rest and the digits
+// there is only the addition:
+//   2^64 - 1  up from any rest above zero (away from zero, the rules toward the value's side),
+//   2^63      up from one half on (a tie goes up),
+//   2^63 - 1  up above one half (a tie stays),
+//   0         never up.
+// Only a tie under half_even depends on the last digit as well: the carry then says "stays", and
+// the caller takes decide() there (tie_needs_digit names the rules whose tie does).
+struct rest_bias_table {
+  std::uint64_t biases[std::size(rounding_rules) * 2];  // [rule * 2 + negative]
+
+  static constexpr std::uint64_t half = std::uint64_t{1} << 63;
+
+  static constexpr std::uint64_t bias_of(rounding rule, bool negative) noexcept {
+    // The tie's decision for an even digit: an odd one differs from it only under half_even.
+    if (rule_rounds_up(rule, negative, dropped_part::below_half, false)) {
+      return ~std::uint64_t{0};
+    }
+    if (rule_rounds_up(rule, negative, dropped_part::half, false)) {
+      return half;
+    }
+    if (rule_rounds_up(rule, negative, dropped_part::above_half, false)) {
+      return half - 1;
+    }
+    return 0;
+  }
+
+  constexpr rest_bias_table() noexcept : biases() {
+    for (const rounding rule : rounding_rules) {
+      for (int negative = 0; negative < 2; ++negative) {
+        biases[static_cast<unsigned>(rule) * 2 + static_cast<unsigned>(negative)] =
+            bias_of(rule, negative != 0);
+      }
+    }
+  }
+};
+inline constexpr rest_bias_table rest_biases{};
+
+// The bias of rest_bias_table for `rule`, one of the rules (the callers take a value outside the
+// enumeration for half_up first, as the dispatcher does: rule_or_default), and the sign.
+FIXFMT_INLINE constexpr std::uint64_t rest_bias(rounding rule, bool negative) noexcept {
+  FIXFMT_ASSERT(is_rule(rule));
+  return rest_biases.biases[static_cast<unsigned>(rule) * 2 + static_cast<unsigned>(negative)];
+}
+
+// Whether a tie (a rest of exactly one half) rounds by the last digit under `rule`, so that the
+// bias's carry does not decide it.
+constexpr bool tie_needs_digit(rounding rule) noexcept {
+  for (int negative = 0; negative < 2; ++negative) {
+    if (rule_rounds_up(rule, negative != 0, dropped_part::half, false) !=
+        rule_rounds_up(rule, negative != 0, dropped_part::half, true)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The carry of rest + bias is the rule's decision at every rest, the classes' edges included,
+// but a tie where the digit decides: checked here for each rule, sign and digit.
+constexpr bool biases_decide_as_the_rules() noexcept {
+  constexpr std::uint64_t half = rest_bias_table::half;
+  constexpr std::uint64_t rests[] = {0, 1, half - 1, half, half + 1, ~std::uint64_t{0}};
+  for (const rounding rule : rounding_rules) {
+    for (int negative = 0; negative < 2; ++negative) {
+      for (int odd = 0; odd < 2; ++odd) {
+        for (const std::uint64_t rest : rests) {
+          const dropped_part dropped = rest == 0      ? dropped_part::zero
+                                       : rest < half  ? dropped_part::below_half
+                                       : rest == half ? dropped_part::half
+                                                      : dropped_part::above_half;
+          const bool wanted = rule_rounds_up(rule, negative != 0, dropped, odd != 0);
+          const bool carry = rest + rest_bias(rule, negative != 0) < rest;
+          if (carry != wanted && !(rest == half && tie_needs_digit(rule))) {
+            return false;
+          }
+        }
+      }
+    }
+  }
+  return true;
+}
+static_assert(biases_decide_as_the_rules(), "each rule's bias gives its decisions");
+
+// Whether half_even is the one rule whose tie the last digit decides, as the callers of
+// rest_bias that test for a tie under half_even alone take it.
+constexpr bool only_half_even_ties_by_digit() noexcept {
+  for (const rounding rule : rounding_rules) {
+    if (tie_needs_digit(rule) != (rule == rounding::half_even)) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(only_half_even_ties_by_digit(), "only half_even's tie depends on the last digit");
 
 // Whether a value too small to show (a rest below half, and nothing kept) goes up to one unit of
 // the last decimal: the rules away from zero, toward the value's side. The rule's definition

@@ -140,7 +140,11 @@ inline bool clear_of_boundaries(std::uint64_t rest, rounding rule, std::uint64_t
     const std::uint64_t from_half = (difference ^ negative) - negative;
     return from_half > window;
   }
-  return rest > window && ~rest > window;  // 2^64 - rest > window
+  // window < rest < 2^64 - 1 - window (~rest > window) in one unsigned compare, with no branch
+  // between two: next to a whole unit (money under a directed rule) a rest lies as often just
+  // below one as just above. The window lies below one half, so that 2 * window + 1 is a word.
+  FIXFMT_ASSERT(window < half);
+  return rest - window - 1 < ~(2 * window + 1);
 }
 
 // Whether the decimal one `distance` (in units of 2^-64 of the last of `decimals` places, at most
@@ -152,24 +156,22 @@ inline bool clear_of_boundaries(std::uint64_t rest, rounding rule, std::uint64_t
 // a significand that is a power of two refuses, unless the decimal is the value itself.
 inline bool reads_back_from(std::uint64_t distance, bool low_side, const word_parts& parts,
                             int decimals, int window_exponent) noexcept {
-  if (distance == 0) {
-    return true;
-  }
-  if (low_side && (parts.significand & (parts.significand - 1)) == 0) {
-    return false;
-  }
   const std::uint64_t scale = powers_of_ten[decimals];
   const int shift = window_exponent + 64;  // half the last place is scale * 2^shift units
+  // A distance reads back below `bound`. The branches are on the value's binade and the count of
+  // decimals, which change little from value to value; the distance and its side change with
+  // each, and are taken with no branch below.
+  std::uint64_t bound = 0;  // shift <= -64: below one unit, only a distance of 0 reads back
   if (shift >= 0) {
-    return distance < scale << shift;  // no overflow: window_in_units was not 0
+    bound = scale << shift;  // no overflow: window_in_units was not 0
+  } else if (shift > -64) {
+    // distance < scale / 2^-shift, for an integer distance: below its ceiling.
+    bound = (scale >> -shift) + ((scale & ((std::uint64_t{1} << -shift) - 1)) != 0 ? 1 : 0);
   }
-  if (shift <= -64) {
-    return false;  // below one unit: only a distance of 0
-  }
-  // distance < scale / 2^-shift, for an integer distance: below its ceiling.
-  const std::uint64_t ceiling =
-      (scale >> -shift) + ((scale & ((std::uint64_t{1} << -shift) - 1)) != 0 ? 1 : 0);
-  return distance < ceiling;
+  const bool power_of_two = (parts.significand & (parts.significand - 1)) == 0;
+  const int halved = static_cast<int>(low_side) & static_cast<int>(power_of_two);
+  return (static_cast<int>(distance == 0) |
+          (static_cast<int>(distance < bound) & static_cast<int>(halved == 0))) != 0;
 }
 
 // Whether the value's bits end at or above its format's last place, 2^(window_exponent + 1): a
@@ -462,29 +464,39 @@ FIXFMT_INLINE bool one_block_decimal::round(const word_parts& parts, int decimal
     // Next to a whole unit (a boundary of the rules that are not to the nearest), the value may
     // be one written with `decimals` places or fewer: its shortest decimal is then that one,
     // whatever the rule keeps it, as money under a directed rule. Else the shortest digits decide.
-    const bool near_below = scaled.low <= window;  // the decimal below, scaled.high
-    const std::uint64_t distance = near_below ? scaled.low : 0 - scaled.low;
+    // The decimal above (scaled.high + 1) where the rest is one half or more (the window is
+    // below half a unit), else the one below. The side changes from value to value as often as
+    // not, so that it is taken as a number, with no branch: `above` 1 or 0, and the distance,
+    // the rest or 2^64 less it, as (rest ^ mask) - mask with a mask of all ones above.
+    const std::uint64_t above = scaled.low >> 63;
+    const std::uint64_t mask = 0 - above;
+    const std::uint64_t distance = (scaled.low ^ mask) - mask;
     if (rounds_to_nearest(rule) || !in_written_format(parts, window_exponent) ||
-        !reads_back_from(distance, near_below, parts, decimals, window_exponent)) {
+        !reads_back_from(distance, above == 0, parts, decimals, window_exponent)) {
       return false;
     }
-    set_block(scaled.high + (near_below ? 0 : 1));
+    set_block(scaled.high + above);
     return true;
   }
   // The decision taken as a number, 0 or 1, and added: about half the values round up, so that a
   // branch on it would be mispredicted as often. Under the default rule, half_up, it is the
-  // rest's top bit (half or more), the shortest way from the multiply to the digits. With no
-  // decimals the block is 0, and one unit of it is 10^0: the carry below then moves it into the
-  // integer part.
-  std::uint64_t up = scaled.low >> 63;
+  // rest's top bit (half or more), the shortest way from the multiply to the digits. Under the
+  // others it is the carry of the rest plus the rule's bias (rest_bias, read from the rule and
+  // the sign alone, ahead of the multiply), which the compiler adds into the block with the
+  // carry: one addition more than half up's shift, and no load or compare after the multiply.
+  // An exact tie under half_even, rare, takes the last digit (the only rule whose tie does: see
+  // rest_bias_table). With no decimals the block is 0, and one unit of it is 10^0: the carry
+  // below then moves it into the integer part.
+  std::uint64_t block = scaled.high + (scaled.low >> 63);
   if (rule != rounding::half_up) {
-    // The rest's class with no branch either: dropped_of takes a rest of 0 for below half.
-    const bool odd = ((decimals > 0 ? scaled.high : integer_) & 1) != 0;
-    const auto dropped = static_cast<dropped_part>(static_cast<int>(dropped_of(scaled.low, 0)) -
-                                                   static_cast<int>(scaled.low == 0));
-    up = rounds_up(rule, negative_, dropped, odd) ? 1 : 0;
+    const std::uint64_t biased = scaled.low + rest_bias(rule, negative_);
+    block = scaled.high + (biased < scaled.low ? 1 : 0);
   }
-  set_block(scaled.high + up);
+  if (rule == rounding::half_even && scaled.low == rest_bias_table::half) {
+    const bool odd = ((decimals > 0 ? scaled.high : integer_) & 1) != 0;
+    block = scaled.high + (rounds_up(rule, negative_, dropped_part::half, odd) ? 1 : 0);
+  }
+  set_block(block);
   return true;
 }
 

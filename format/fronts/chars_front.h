@@ -131,12 +131,24 @@ FIXFMT_NOINLINE inline std::to_chars_result tiny_double_to_chars(char* first, ch
   return finish(sink, last);
 }
 
-// An exact double that is_rare_double takes: an infinity or NaN, else the direct answer for zero
-// or a value too small to show at its decimals (as is_tiny decides, from the exponent field
-// alone), else the finite paths.
+// A double's finite paths as written (`source` not exact), out of line, as the exact ones above.
+FIXFMT_NOINLINE inline std::to_chars_result finite_written_double_to_chars(
+    char* first, char* last, double value, int decimals, rounding rule,
+    digits_from source) noexcept {
+  if (no_room_for_decimals(first, last, decimals)) {
+    return {last, std::errc::value_too_large};
+  }
+  return finite_to_chars<double>(first, last, value, decimals, rule, source);
+}
+
+// A double that is_rare_double takes, from the exact value or as written: an infinity or NaN,
+// else the direct answer for zero or a value too small to show at its decimals (as is_tiny
+// decides, from the exponent field alone; the shortest decimal of such a value is too small to
+// show there too), else the finite paths.
 FIXFMT_NOINLINE inline std::to_chars_result rare_double_to_chars(char* first, char* last,
                                                                  double value, int decimals,
-                                                                 rounding rule) noexcept {
+                                                                 rounding rule,
+                                                                 digits_from source) noexcept {
   const std::uint64_t bits = bits_of(value);
   const int exponent = static_cast<int>(bits >> 52 & 0x7ff);
   if (exponent == 0x7ff) {
@@ -145,7 +157,9 @@ FIXFMT_NOINLINE inline std::to_chars_result rare_double_to_chars(char* first, ch
   const int places = decimal_places(decimals);
   // |value| < 2^(exponent - 1022): a subnormal's exponent field, 0, gives its bound, 2^-1022.
   if ((bits << 1) != 0 && !below_half_unit(exponent - 1022, places)) {
-    return finite_double_to_chars(first, last, value, decimals, rule);
+    return source == digits_from::exact
+               ? finite_double_to_chars(first, last, value, decimals, rule)
+               : finite_written_double_to_chars(first, last, value, decimals, rule, source);
   }
   return tiny_double_to_chars(first, last, bits, places, rule);
 }
@@ -154,9 +168,26 @@ FIXFMT_NOINLINE inline std::to_chars_result rare_double_to_chars(char* first, ch
 inline std::to_chars_result exact_double_to_chars(char* first, char* last, double value,
                                                   int decimals, rounding rule) noexcept {
   if (is_rare_double(value)) {
-    return rare_double_to_chars(first, last, value, decimals, rule);
+    return rare_double_to_chars(first, last, value, decimals, rule, digits_from::exact);
   }
   return finite_double_to_chars(first, last, value, decimals, rule);
+}
+
+// Writes a double, rounded as written (`source` names a double's or a float's shortest decimal),
+// into [first, last). A value too small to show takes the direct answer as the exact front's
+// does, the one that the rule raises too, without the slower paths' state: below 2^-64 a
+// directed rule raises a value as often as not.
+inline std::to_chars_result written_double_to_chars(char* first, char* last, double value,
+                                                    int decimals, rounding rule,
+                                                    digits_from source) noexcept {
+  source = source_or_exact(source);
+  if (is_rare_double(value)) {
+    return rare_double_to_chars(first, last, value, decimals, rule, source);
+  }
+  if (no_room_for_decimals(first, last, decimals)) {
+    return {last, std::errc::value_too_large};
+  }
+  return finite_to_chars<double>(first, last, value, decimals, rule, source);
 }
 
 // Writes `value` (a long double, or a double read from its own bits) into [first, last), from

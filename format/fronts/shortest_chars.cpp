@@ -14,7 +14,7 @@ std::to_chars_result shortest_to_chars(char* first, char* last, const long doubl
 
 std::to_chars_result shortest_to_chars(char* first, char* last, double value, digits_from source,
                                        int decimals, rounding rule) noexcept {
-  return value_to_chars<double>(first, last, value, decimals, rule, source);
+  return written_double_to_chars(first, last, value, decimals, rule, source);
 }
 
 }  // namespace detail
