@@ -6,6 +6,7 @@
 #include <format/engine/decimal_digits.h>
 #include <format/engine/decimal_exponent.h>
 #include <format/engine/digit_paths.h>
+#include <format/engine/digit_text.h>
 #include <format/engine/shortest_decimal.h>
 #include <format/engine/significant_digits.h>
 #include <format/engine/source_decimal.h>
@@ -28,26 +29,6 @@ int exact_exponent(const long double& value) noexcept {
   decimal_digits digits;
   round_significant(value, 1, rounding::toward_zero, digits);
   return digits.exponent;
-}
-
-// The count of zero bits below the lowest one of a non-zero word: one instruction where the
-// compiler has it, else halving.
-#if !defined(FIXFMT_PORTABLE_ARITHMETIC) && defined(__has_builtin)
-#if __has_builtin(__builtin_ctzll)
-#define FIXFMT_HAS_CTZLL 1
-#endif
-#endif
-
-inline int trailing_zero_bits(std::uint64_t word) noexcept {
-#if defined(FIXFMT_HAS_CTZLL)
-  return __builtin_ctzll(word);
-#else
-  int count = 0;
-  for (; (word & 1) == 0; word >>= 1) {
-    ++count;
-  }
-  return count;
-#endif
 }
 
 // A double rounded from its exact value, read from its bits.
@@ -82,7 +63,7 @@ struct exact_double_value {
       return true;
     }
     const long long scale = (field != 0 ? field : 1) - 1075;
-    return scale + trailing_zero_bits(significand) + decimals >= 0;
+    return scale + trailing_zero_count(significand) + decimals >= 0;
   }
 };
 
