@@ -5,7 +5,11 @@
 
 #include <format/fixed_field>
 
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace fixfmt_test {
 
@@ -52,6 +56,22 @@ std::string decimal_of(Int value) {
     magnitude /= 10;
   } while (magnitude != 0);
   return negative ? "-" + digits : digits;
+}
+
+// A table's expected texts, one a rule in the order of fixfmt::rounding_rules, separated by
+// spaces; a single text stands for every rule.
+inline std::vector<std::string> split_by_rule(const char* texts) {
+  std::vector<std::string> out;
+  const std::string all = texts;
+  for (std::size_t at = 0; at <= all.size();) {
+    const std::size_t end = std::min(all.find(' ', at), all.size());
+    out.push_back(all.substr(at, end - at));
+    at = end + 1;
+  }
+  if (out.size() == 1) {
+    out.resize(std::size(fixfmt::rounding_rules), out[0]);
+  }
+  return out;
 }
 
 inline std::string round_half_up(const std::string& exact, int decimals) {

@@ -104,20 +104,6 @@ const parse_case parse_cases[] = {
 };
 #endif
 
-std::vector<std::string> units_by_rule(const char* units) {
-  std::vector<std::string> out;
-  const std::string all = units;
-  for (std::size_t at = 0; at <= all.size();) {
-    const std::size_t end = std::min(all.find(' ', at), all.size());
-    out.push_back(all.substr(at, end - at));
-    at = end + 1;
-  }
-  if (out.size() == 1) {
-    out.resize(std::size(fixfmt::rounding_rules), out[0]);
-  }
-  return out;
-}
-
 // What one call must give: `ptr` at `consumed` characters (at the start for no number), and the
 // units when `units` is in the type's range, else result_out_of_range; on any error, `units` as it
 // was. Returns a description of the first difference, or "" for none.
@@ -188,7 +174,7 @@ class difference_log {
 TEST(FromChars, MatchesTheDecimalTableUnderEveryRuleForEveryType) {
   difference_log log;
   for (const parse_case& c : parse_cases) {
-    log.check(c.text, c.scale, c.consumed, units_by_rule(c.units));
+    log.check(c.text, c.scale, c.consumed, fixfmt_test::split_by_rule(c.units));
   }
 }
 #endif
@@ -281,7 +267,7 @@ TEST(FromChars, FarExponentsAreExact) {
   };
   difference_log log;
   for (const stated_case& c : cases) {
-    std::vector<std::string> units = units_by_rule(c.units);
+    std::vector<std::string> units = fixfmt_test::split_by_rule(c.units);
     if (units[0].empty()) {
       units.assign(units.size(), beyond_every_type);
     }

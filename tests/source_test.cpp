@@ -25,6 +25,8 @@
 #include <system_error>
 #include <vector>
 
+#include "exact_reference.h"
+
 namespace {
 
 #if defined(__SIZEOF_INT128__)
@@ -57,20 +59,6 @@ struct format_case {
 [[maybe_unused]] const format_case format_cases[] = {
 #include "source_formats.inc"
 };
-
-std::vector<std::string> results_by_rule(const char* results) {
-  std::vector<std::string> out;
-  const std::string all = results;
-  for (std::size_t at = 0; at <= all.size();) {
-    const std::size_t end = std::min(all.find(' ', at), all.size());
-    out.push_back(all.substr(at, end - at));
-    at = end + 1;
-  }
-  if (out.size() == 1) {
-    out.resize(std::size(fixfmt::rounding_rules), out[0]);
-  }
-  return out;
-}
 
 // A million characters, with canaries on either side that no call may touch.
 constexpr std::size_t buffer_size = 1000000 + 64;
@@ -295,7 +283,7 @@ TEST(DecimalSources, MatchTheDecimalTableUnderEveryRuleThroughEveryFront) {
   difference_log log;
   int scaled_rows = 0;
   for (const source_case& c : source_cases) {
-    const std::vector<std::string> expected = results_by_rule(c.results);
+    const std::vector<std::string> expected = fixfmt_test::split_by_rule(c.results);
     for (const fixfmt::rounding rule : fixfmt::rounding_rules) {
       const std::string& want = expected[static_cast<std::size_t>(rule)];
       if (c.kind == 't') {
