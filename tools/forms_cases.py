@@ -5,7 +5,8 @@ names the file), for tests/forms_test.cpp; and, where node is found, a second ta
 argument) of what node's Intl.NumberFormat writes for values as written, which the test checks too.
 
 The digits come from Python's decimal module: Decimal(x) is the exact value of a double or a float
-(or, as written, of its shortest decimal), rounded by the rule with quantize:
+(or, as written, of its shortest decimal), rounded with quantize in the rule's decimal mode for
+the value's sign (tools/rounding_rules.py):
   - significant(n): quantize at n - 1 - X decimals, X the exponent of the value; where that carried
     to 10^(X + 1), a second quantize, from the value, at one decimal fewer (checked here to be the
     first text with its last zero dropped);
@@ -21,28 +22,13 @@ import subprocess
 import sys
 from decimal import Decimal
 
+from rounding_rules import RULES, mode
+
 decimal.getcontext().prec = 8000
 decimal.getcontext().Emax = 100000
 decimal.getcontext().Emin = -100000
 
-RULES = [  # fixfmt::rounding's order; each a rule for positive and for negative values
-    ("half_up", decimal.ROUND_HALF_UP, decimal.ROUND_HALF_UP, "halfExpand"),
-    ("half_even", decimal.ROUND_HALF_EVEN, decimal.ROUND_HALF_EVEN, "halfEven"),
-    ("half_down", decimal.ROUND_HALF_DOWN, decimal.ROUND_HALF_DOWN, "halfTrunc"),
-    ("toward_zero", decimal.ROUND_DOWN, decimal.ROUND_DOWN, "trunc"),
-    ("away_from_zero", decimal.ROUND_UP, decimal.ROUND_UP, "expand"),
-    ("ceiling", decimal.ROUND_CEILING, decimal.ROUND_CEILING, "ceil"),
-    ("floor", decimal.ROUND_FLOOR, decimal.ROUND_FLOOR, "floor"),
-    # Python has no half_ceiling or half_floor: half up or half down by the sign.
-    ("half_ceiling", decimal.ROUND_HALF_UP, decimal.ROUND_HALF_DOWN, "halfCeil"),
-    ("half_floor", decimal.ROUND_HALF_DOWN, decimal.ROUND_HALF_UP, "halfFloor"),
-]
-
 U64 = 2**64 - 1
-
-
-def mode(rule, negative):
-    return RULES[rule][2] if negative else RULES[rule][1]
 
 
 def text_of(number):
@@ -214,7 +200,7 @@ def main():
                 else:
                     columns = "%s, 0, 0u, false" % literal
                 lines.append('{value_kind::%s, %s, %s, fixfmt::rounding::%s, "%s"},' %
-                             (kind, columns, c_form(form), RULES[rule][0], text))
+                             (kind, columns, c_form(form), RULES[rule].name, text))
                 if (shortest is not None and abs(exact) < Decimal(10) ** 15 and
                         len(intl) < 900 and fits_intl(form)):
                     intl.append((literal, shortest, form, rule, text))
@@ -238,7 +224,7 @@ def fits_intl(form):
 
 def intl_options(form, rule):
     kind, a, b = form
-    options = {"useGrouping": False, "roundingMode": RULES[rule][3]}
+    options = {"useGrouping": False, "roundingMode": RULES[rule].intl}
     if kind == "significant":
         options.update(minimumSignificantDigits=a, maximumSignificantDigits=a)
     elif kind == "increment":
@@ -271,10 +257,10 @@ console.log(JSON.stringify(cases.map(([text, options]) =>
                 # the main table holds).
                 if written != text:
                     print("forms_cases.py: Intl writes %s for %s %s %s, decimal %s" %
-                          (written, shortest, form, RULES[rule][0], text), file=sys.stderr)
+                          (written, shortest, form, RULES[rule].name, text), file=sys.stderr)
                     continue
                 lines.append('{%s, %s, fixfmt::rounding::%s, "%s"},' %
-                             (literal, c_form(form), RULES[rule][0], written))
+                             (literal, c_form(form), RULES[rule].name, written))
     with open(path, "w") as out:
         out.write("\n".join(lines) + "\n")
 

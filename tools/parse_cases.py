@@ -7,9 +7,8 @@ apart by spaces).
 
 The number is the longest prefix that matches the grammar of std::from_chars's decimal format,
 found with a regular expression; its value is decimal.Decimal's reading of that prefix, and the
-units its quantize at the scale, times 10^scale. Python has no rules to the nearest with ties
-toward plus or minus infinity: half_ceiling is ROUND_HALF_UP for a positive value and
-ROUND_HALF_DOWN for a negative one, half_floor the reverse.
+units its quantize at the scale, times 10^scale, in each rule's decimal mode for the value's sign
+(tools/rounding_rules.py).
 
     python3 tools/parse_cases.py OUTPUT
 """
@@ -19,29 +18,16 @@ import random
 import re
 import sys
 
+from rounding_rules import RULES, mode
+
 NUMBER = re.compile(r"-?(?:[0-9]+(?:\.[0-9]*)?|\.[0-9]+)(?:[eE][+-]?[0-9]+)?")
 
 CONTEXT = decimal.Context(prec=10000, Emax=decimal.MAX_EMAX, Emin=decimal.MIN_EMIN)
 
-# In the order of fixfmt::rounding_rules; None stands for the rules that take their mode by sign.
-RULES = [
-    decimal.ROUND_HALF_UP, decimal.ROUND_HALF_EVEN, decimal.ROUND_HALF_DOWN, decimal.ROUND_DOWN,
-    decimal.ROUND_UP, decimal.ROUND_CEILING, decimal.ROUND_FLOOR, "half_ceiling", "half_floor"
-]
-
-
-def mode_for(rule, negative):
-    if rule == "half_ceiling":
-        return decimal.ROUND_HALF_DOWN if negative else decimal.ROUND_HALF_UP
-    if rule == "half_floor":
-        return decimal.ROUND_HALF_UP if negative else decimal.ROUND_HALF_DOWN
-    return rule
-
 
 def units(value, scale, rule):
-    mode = mode_for(rule, value.is_signed())
-    rounded = value.quantize(decimal.Decimal(1).scaleb(-scale, CONTEXT), rounding=mode,
-                             context=CONTEXT)
+    rounded = value.quantize(decimal.Decimal(1).scaleb(-scale, CONTEXT),
+                             rounding=mode(rule, value.is_signed()), context=CONTEXT)
     return int(rounded.scaleb(scale, CONTEXT))
 
 
@@ -50,7 +36,8 @@ def case(text, scale):
     if match is None:
         return (text, scale, -1, [""] * len(RULES))
     value = decimal.Decimal(match.group(0))
-    return (text, scale, match.end(), [str(units(value, scale, rule)) for rule in RULES])
+    return (text, scale, match.end(),
+            [str(units(value, scale, rule)) for rule in range(len(RULES))])
 
 
 class Draw:

@@ -3,10 +3,11 @@
 rounding rules, as a C++ header (the argument names it), for tests/rounded_test.cpp.
 
 The digits come from Python's decimal module: Decimal(x) is the exact value of a float, double or
-long double (or, as written, of its shortest decimal), rounded by the rule with quantize. They are
-laid out as Python formats a float (sign, z, '#', ',' and '_', 0 with grouped zeros, fill,
-alignment, width); before writing, the layout is checked against Python's own float formatting
-for every double under half_even, where the two must agree."""
+long double (or, as written, of its shortest decimal), rounded with quantize in the rule's decimal
+mode for the value's sign (tools/rounding_rules.py). They are laid out as Python formats a float
+(sign, z, '#', ',' and '_', 0 with grouped zeros, fill, alignment, width); before writing, the
+layout is checked against Python's own float formatting for every double under half_even, where
+the two must agree."""
 
 import decimal
 import random
@@ -14,22 +15,11 @@ import struct
 import sys
 from decimal import Decimal
 
+from rounding_rules import HALF_EVEN, RULES, mode
+
 decimal.getcontext().prec = 6000
 decimal.getcontext().Emax = 100000
 decimal.getcontext().Emin = -100000
-
-RULES = [  # fixfmt::rounding's order; each a rule for positive and for negative values
-    ("half_up", decimal.ROUND_HALF_UP, decimal.ROUND_HALF_UP),
-    ("half_even", decimal.ROUND_HALF_EVEN, decimal.ROUND_HALF_EVEN),
-    ("half_down", decimal.ROUND_HALF_DOWN, decimal.ROUND_HALF_DOWN),
-    ("toward_zero", decimal.ROUND_DOWN, decimal.ROUND_DOWN),
-    ("away_from_zero", decimal.ROUND_UP, decimal.ROUND_UP),
-    ("ceiling", decimal.ROUND_CEILING, decimal.ROUND_CEILING),
-    ("floor", decimal.ROUND_FLOOR, decimal.ROUND_FLOOR),
-    # Python has no half_ceiling or half_floor: half up or half down by the sign.
-    ("half_ceiling", decimal.ROUND_HALF_UP, decimal.ROUND_HALF_DOWN),
-    ("half_floor", decimal.ROUND_HALF_DOWN, decimal.ROUND_HALF_UP),
-]
 
 REQUESTS = [
     "{:.0f}", "{:.2f}", "{:.3f}", "{:f}", "{:+.1f}", "{: .2f}", "{:z.2f}", "{:z.0f}", "{:#.0f}",
@@ -123,10 +113,10 @@ def scientific_text(digits, exponent, upper, alt, strip):
     return text + mark + ("-" if exponent < 0 else "+") + "%02d" % abs(exponent)
 
 
-def body_of(d, negative, request, rules, fmt=False):
+def body_of(d, negative, request, rule, fmt=False):
     """The text of |d| written by the request, and whether it is zero after rounding; with `fmt`,
     as {fmt} writes '#' in g's fixed notation: a zero after a point that no decimal follows."""
-    rounding = rules[1] if not negative else rules[2]
+    rounding = mode(rule, negative)
     kind = request["type"]
     precision = request["precision"]
     upper = kind in "FEG"
@@ -170,8 +160,8 @@ def group(integer, mark):
     return "".join(out)
 
 
-def layout(d, negative, request, rules, fmt=False):
-    body, zero = body_of(d, negative, request, rules, fmt)
+def layout(d, negative, request, rule, fmt=False):
+    body, zero = body_of(d, negative, request, rule, fmt)
     sign = "-" if negative and not (request["z"] and zero) else (request["sign"] if request["sign"] in "+ " else "")
     digits_end = 0
     while digits_end < len(body) and body[digits_end].isdigit():
@@ -263,14 +253,13 @@ def values():
 def check_layout():
     """Under half_even, every double's text as Python writes the double itself (as a Decimal for
     %, which a float multiplies by 100 inexactly)."""
-    rules = RULES[1]
     for kind, source, _ in values():
         if kind != "double":
             continue
         x = float(source)
         for request in REQUESTS:
             parsed = parse_request(request)
-            mine = layout(Decimal(x), str(x).startswith("-"), parsed, rules)
+            mine = layout(Decimal(x), str(x).startswith("-"), parsed, HALF_EVEN)
             if parsed["type"] == "%" and (parsed["precision"] is None or parsed["alt"]):
                 continue  # a Decimal keeps its own digits there, and has no '#'
             if parsed["type"] == "%":
@@ -315,8 +304,8 @@ def main():
     for kind, source, d in values():
         negative = d.is_signed()
         lines.append("    {")
-        for rules in RULES:
-            texts = [c_string(layout(d, negative, parse_request(request), rules)) for request in REQUESTS]
+        for rule in range(len(RULES)):
+            texts = [c_string(layout(d, negative, parse_request(request), rule)) for request in REQUESTS]
             lines.append("        {" + ", ".join(texts) + "},")
         lines.append("    },")
     lines.append("};")
@@ -324,13 +313,13 @@ def main():
     lines.append("// The cells that {fmt}'s '#' writes otherwise: {value, rule, request, text}.")
     lines.append("inline const fmt_cell fmt_alternate[] = {")
     for v, (kind, source, d) in enumerate(values()):
-        for r, rules in enumerate(RULES):
+        for r in range(len(RULES)):
             for s, request in enumerate(REQUESTS):
                 parsed = parse_request(request)
                 if not parsed["alt"]:
                     continue
-                theirs = layout(d, d.is_signed(), parsed, rules, True)
-                if theirs != layout(d, d.is_signed(), parsed, rules):
+                theirs = layout(d, d.is_signed(), parsed, r, True)
+                if theirs != layout(d, d.is_signed(), parsed, r):
                     lines.append("    {%d, %d, %d, %s}," % (v, r, s, c_string(theirs)))
     lines.append("};")
     lines.append("")

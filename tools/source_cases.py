@@ -14,12 +14,11 @@ Python's format of the Decimal writes under that rule, its exponent written with
 least, as the C++ formatters write one.
 
 The value is decimal.Decimal's reading of the text (the grammar checked with a regular
-expression), and the written text its quantize at the count of decimals, in fixed notation. Python
-has no rules to the nearest with ties toward plus or minus infinity: half_ceiling is ROUND_HALF_UP
-for a positive value and ROUND_HALF_DOWN for a negative one, half_floor the reverse. Where an
-exponent is too large for the decimal module, the value is decided by what it is: a number below
-10^-(decimals + 10) rounds as one with its digits at 10^-(decimals + 10) does, and one with more
-than INT_MAX integer digits is too long.
+expression), and the written text its quantize at the count of decimals, in fixed notation, in each
+rule's decimal mode for the value's sign (tools/rounding_rules.py). Where an exponent is too large
+for the decimal module, the value is decided by what it is: a number below 10^-(decimals + 10)
+rounds as one with its digits at 10^-(decimals + 10) does, and one with more than INT_MAX integer
+digits is too long.
 
     python3 tools/source_cases.py OUTPUT FORMATTER_OUTPUT
 """
@@ -29,6 +28,8 @@ import random
 import re
 import sys
 
+from rounding_rules import RULES, mode
+
 NUMBER = re.compile(r"-?(?:[0-9]+(?:\.[0-9]*)?|\.[0-9]+)(?:[eE][+-]?[0-9]+)?\Z")
 PARTS = re.compile(r"(-?)([0-9]*)(?:\.([0-9]*))?(?:[eE]([+-]?[0-9]+))?\Z")
 
@@ -36,19 +37,6 @@ CONTEXT = decimal.Context(prec=20000, Emax=decimal.MAX_EMAX, Emin=decimal.MIN_EM
 INT_MAX = 2**31 - 1
 INT_MIN = -2**31
 LONG = 1000000  # a text longer than this is checked only as too long for a buffer of this size
-
-RULES = [
-    decimal.ROUND_HALF_UP, decimal.ROUND_HALF_EVEN, decimal.ROUND_HALF_DOWN, decimal.ROUND_DOWN,
-    decimal.ROUND_UP, decimal.ROUND_CEILING, decimal.ROUND_FLOOR, "half_ceiling", "half_floor"
-]
-
-
-def mode_for(rule, negative):
-    if rule == "half_ceiling":
-        return decimal.ROUND_HALF_DOWN if negative else decimal.ROUND_HALF_UP
-    if rule == "half_floor":
-        return decimal.ROUND_HALF_UP if negative else decimal.ROUND_HALF_DOWN
-    return rule
 
 
 def parts_of(text):
@@ -64,9 +52,8 @@ def own_decimals(text):
 
 
 def written(value, decimals, rule):
-    mode = mode_for(rule, value.is_signed())
-    rounded = value.quantize(decimal.Decimal(1).scaleb(-decimals, CONTEXT), rounding=mode,
-                             context=CONTEXT)
+    rounded = value.quantize(decimal.Decimal(1).scaleb(-decimals, CONTEXT),
+                             rounding=mode(rule, value.is_signed()), context=CONTEXT)
     return "{:f}".format(rounded)
 
 
@@ -92,7 +79,7 @@ def results_for(text, decimals):
         return ["!long"] * len(RULES)
     value = decimal.Decimal(("-" if negative else "") + (digits or "0") + "e" + str(last))
     out = []
-    for rule in RULES:
+    for rule in range(len(RULES)):
         result = written(value, places, rule)
         integer_digits = len(result.lstrip("-").split(".")[0])
         out.append("!too_large" if integer_digits > INT_MAX else result)
@@ -257,7 +244,7 @@ def formatted(text, rule, option):
     """Python's format of the Decimal by `option` under `rule`, exponent as two digits at least."""
     value = decimal.Decimal(text)
     with decimal.localcontext(CONTEXT) as context:
-        context.rounding = mode_for(rule, value.is_signed())
+        context.rounding = mode(rule, value.is_signed())
         out = format(value, option)
     return re.sub(r"e([+-])([0-9])\b", r"e\g<1>0\2", out)
 
@@ -301,11 +288,11 @@ def main():
     rows = ["// Written by tools/source_cases.py; each row: a text, a rule's index, a format option",
             "// and what it writes."]
     for text in FORMAT_TEXTS:
-        for index, rule in enumerate(RULES):
+        for rule in range(len(RULES)):
             for option in FORMATS:
                 if option.endswith("e") and decimal.Decimal(text) == 0:
                     continue  # Python writes a zero's exponent as the Decimal's own, not as 0
-                rows.append("{%s, %d, %s, %s}," % (c_string(text), index, c_string("{:" + option + "}"),
+                rows.append("{%s, %d, %s, %s}," % (c_string(text), rule, c_string("{:" + option + "}"),
                                                    c_string(formatted(text, rule, option))))
     with open(sys.argv[2], "w", encoding="ascii") as out:
         out.write("\n".join(rows) + "\n")
