@@ -123,25 +123,24 @@ bool word_decimal::round_far(const word_parts& parts, int decimals, rounding rul
   integer_ = 0;
   integer_size_ = 1;
   integer_zeros_ = 0;
-  // Q's digits as two blocks of nineteen with their leading zeros, after decimals - 38 zeros, or
-  // as one block after decimals - 19 zeros where the top block is zero and the decimals are
-  // fewer: no count of Q's digits, and no division by a power of ten that changes with it. Below
-  // 2^-64 the first digit shows at the twentieth decimal or later, so that Q has at most decimals
-  // - 19 digits, and the blocks always fit the decimals. Two blocks wherever the decimals take
-  // them, so that the count of blocks goes with the count of decimals and not with Q's digits.
+  // Q's digits as one block of nineteen with its leading zeros after decimals - 19 zeros where
+  // the top block is zero, else as two after decimals - 38 zeros: no count of Q's digits, and no
+  // division by a power of ten that changes with it. Below 2^-64 the first digit shows at the
+  // twentieth decimal or later, so that Q has at most decimals - 19 digits, and the blocks always
+  // fit the decimals.
+  if (top == 0 && decimals >= block_digits) {
+    blocks_[0] = bottom;
+    block_count_ = 1;
+    last_block_size_ = block_digits;
+    fraction_zeros_ = decimals - block_digits;
+    return true;
+  }
   if (decimals >= 2 * block_digits) {
     blocks_[0] = top;
     blocks_[1] = bottom;
     block_count_ = 2;
     last_block_size_ = block_digits;
     fraction_zeros_ = decimals - 2 * block_digits;
-    return true;
-  }
-  if (top == 0 && decimals >= block_digits) {
-    blocks_[0] = bottom;
-    block_count_ = 1;
-    last_block_size_ = block_digits;
-    fraction_zeros_ = decimals - block_digits;
     return true;
   }
   // Else (a larger value, as written, say) the blocks begin at Q's first digit.
