@@ -1,5 +1,6 @@
 // A value below 1 whose digits begin far past the point, at a count of decimals that shows few of
 // them: the digits and the rounding from one product with 10^decimals to 192 bits.
+#include <format/engine/assertion.h>
 #include <format/engine/far_powers.h>
 #include <format/engine/word_decimal.h>
 
@@ -31,6 +32,7 @@ struct point_words {
 };
 
 point_words words_at(const four_words& product, int point) noexcept {
+  FIXFMT_ASSERT(point >= 128 && point <= 255);
   const std::uint64_t later = 0 - static_cast<std::uint64_t>(point >= 192);  // all ones or none
   const std::uint64_t w1 = product.words[1];
   const std::uint64_t w2 = product.words[2];
@@ -104,6 +106,7 @@ bool word_decimal::round_far(const word_parts& parts, int decimals, rounding rul
   // rounding: the division then does not wait for the rule's decision.
   std::uint64_t top = divide_by_ten_to_19(high, low);  // high: the low 19 digits
   std::uint64_t bottom = high;
+  FIXFMT_ASSERT(top < 1000000000000000000u);  // Q below 10^37
   // The rule's decision as the carry of the rest plus its bias (rest_bias), added with no branch:
   // the rest is neither zero nor one half (step 1) and lies in [F, F + 2) * 2^-64 with F below
   // 2^63 - 2 or at least 2^63, so that F with its last bit set, from 1 to 2^64 - 1, is on the same
