@@ -127,6 +127,49 @@ TEST(FixedFieldExactness, MatchesTheReferenceForTinyDoublesAtEveryBinadeEnd) {
   EXPECT_EQ(mismatches, 0);
 }
 
+// Long doubles below 2^-64 whose digits end in nineteen nines at the last decimal shown, with a
+// rest past it: the nearest ones to (k * 10^19 - 1/4) * 10^-d, k 1 or 2, and their neighbours.
+// Rounded up, the low block of nineteen digits carries into the one above it, or makes one; a
+// long double of 64 bits holds such values (a double's digits are too few to end so). Every
+// rule, either sign, at d and at the counts of decimals around it.
+TEST(FixedFieldExactness, CarriesANinesBlockIntoTheOneAboveBelow2ToTheMinus64) {
+  int mismatches = 0;
+  int carries = 0;
+  for (int d = 39; d <= 120; ++d) {
+    for (const char* k : {"9999999999999999999.75e-", "19999999999999999999.75e-"}) {
+      const long double nearest = std::strtold((k + std::to_string(d)).c_str(), nullptr);
+      long double value = std::nextafter(nearest, 0.0L);
+      for (int step = 0; step < 3; ++step, value = std::nextafter(value, 1.0L)) {
+        const std::string exact = exact_decimal_long(value);  // "0.000ddd"
+        const std::size_t last = exact.find('.') + static_cast<std::size_t>(d);
+        if (exact.size() > last + 1 && exact.compare(last - 18, 19, std::string(19, '9')) == 0 &&
+            exact[last + 1] >= '5') {
+          ++carries;  // a rest of one half or more past nineteen nines
+        }
+        for (const int decimals : {d - 1, d, d + 1, d + 19}) {
+          for (const fixfmt::rounding rule : fixfmt::rounding_rules) {
+            for (const long double signed_value : {value, -value}) {
+              const bool negative = signed_value < 0;
+              const std::string expected =
+                  (negative ? "-" : "") + fixfmt_test::round_exact(exact, decimals, rule, negative);
+              const std::string actual = written(fixed_field(signed_value, 0, decimals, rule));
+              if (actual != expected && ++mismatches <= 10) {
+                ADD_FAILURE() << std::hexfloat << signed_value << " with " << decimals
+                              << " decimals, rule " << static_cast<int>(rule) << "\n  wrote    "
+                              << actual << "\n  expected " << expected;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+  if (std::numeric_limits<long double>::digits >= 64) {
+    EXPECT_GT(carries, 0) << "no value here ends in nineteen nines before a rest of one half";
+  }
+}
+
 TEST(FixedFieldExactness, MatchesTheReferenceAtAndAroundDecimalTies) {
   std::mt19937_64 rng(5);
   differential diff;
