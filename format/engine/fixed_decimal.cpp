@@ -15,7 +15,6 @@ namespace fixfmt {
 namespace detail {
 namespace {
 
-constexpr int digits_per_limb = 9;  // 10^9 is the largest power of ten below 2^32
 constexpr std::uint32_t top_bit = 0x80000000u;
 
 // The limbs that load() lays `parts` out in: the fraction's, from the lowest bit up, and all up
@@ -247,27 +246,52 @@ long long fixed_decimal::exact_decimals() const noexcept {
   return static_cast<long long>(fraction_size_) * limb_bits - lowest_bit;
 }
 
-// Multiplies the fraction by 10^digits and returns the whole part that this moves past the point.
-// digits is 1 to 9, so each step's product limb * 10^digits + carry is below
-// (2^32 - 1) * 10^9 + 10^9 = 2^32 * 10^9 < 2^62: it fits a word, and the carry into the next limb
-// (the product's top 32 bits) is below 10^9 again. The whole part left over is below 10^digits.
-limb fixed_decimal::next_limb_digits(int digits) noexcept {
+// Multiplies the fraction by 10^digits (digits 1 to 19) and returns the whole part that this
+// moves past the point, below 10^digits. The limbs are taken two at a time as one word, paired
+// from the point down, so that the top word ends at the point; each word's product
+// word * 10^digits + carry is below 2^64 * 10^19, and its carry into the next word (the product's
+// top word) is below 10^19 again. Nineteen digits a step, from one 64-bit product a word: a
+// quarter of the steps of nine digits from a product a limb, over the same carry chain.
+std::uint64_t fixed_decimal::next_word_digits(int digits) noexcept {
+  FIXFMT_ASSERT(digits >= 1 && digits <= word_decimals);
   const std::uint64_t factor = powers_of_ten[digits];
-  std::uint64_t carry = 0;
-  for (int i = low_; i < high_; ++i) {
-    const std::uint64_t product = limbs_[i] * factor + carry;
-    limbs_[i] = static_cast<limb>(product);
-    carry = product >> limb_bits;
+  // The window [low_, high_) widened to whole words: the limb below low_ is zero, and the one at
+  // high_ (within the fraction, since the pairs end at the point) is made zero.
+  int i = low_ - ((fraction_size_ - low_) & 1);
+  const int end = high_ + ((fraction_size_ - high_) & 1);
+  if (end > high_) {
+    limbs_[high_] = 0;
   }
-  limb whole = 0;
-  if (high_ < fraction_size_) {
-    if (carry != 0) {
-      limbs_[high_++] = static_cast<limb>(carry);
-    }
+  std::uint64_t carry = 0;
+  if (i < 0) {
+    // The lowest limb has no limb below it to pair with: alone, as a word below 2^32, its product
+    // below 2^32 * 10^19 and the carry (the product shifted down by a limb) below 10^19.
+    const wide_product product = multiply(limbs_[0], factor);
+    limbs_[0] = static_cast<limb>(product.low);
+    carry = product.high << limb_bits | product.low >> limb_bits;
+    i = 1;
+  }
+  for (; i < end; i += 2) {
+    const std::uint64_t word = std::uint64_t{limbs_[i + 1]} << limb_bits | limbs_[i];
+    const wide_product product = multiply(word, factor);
+    const std::uint64_t low = product.low + carry;
+    carry = product.high + (low < carry ? 1 : 0);
+    limbs_[i] = static_cast<limb>(low);
+    limbs_[i + 1] = static_cast<limb>(low >> limb_bits);
+  }
+  std::uint64_t whole = 0;
+  if (end < fraction_size_) {  // then a whole word lies between end and the point
+    limbs_[end] = static_cast<limb>(carry);
+    limbs_[end + 1] = static_cast<limb>(carry >> limb_bits);
+    high_ = end + 2;
   } else {
-    whole = static_cast<limb>(carry);
+    whole = carry;
+    high_ = end;
   }
   FIXFMT_ASSERT(whole < factor);  // a block of `digits` digits
+  while (high_ > low_ && limbs_[high_ - 1] == 0) {
+    --high_;
+  }
   while (low_ < high_ && limbs_[low_] == 0) {
     ++low_;
   }
@@ -277,8 +301,8 @@ limb fixed_decimal::next_limb_digits(int digits) noexcept {
 // Writes the next `count` digits of the fraction, truncated.
 void fixed_decimal::generate(char* out, int count) noexcept {
   while (count > 0 && !fraction_is_zero()) {
-    const int digits = std::min(count, digits_per_limb);
-    put_digits(out, digits, next_limb_digits(digits));
+    const int digits = std::min(count, word_decimals);
+    put_digits(out, digits, next_word_digits(digits));
     out += digits;
     count -= digits;
   }
@@ -434,8 +458,8 @@ void fixed_decimal::hand_out_held(char* out, int count) noexcept {
       }
       read_ = block_end_;
     } else if (made_ < decimals_) {
-      const int digits = std::min(decimals_ - made_, digits_per_limb);
-      put_digits(block_, digits, next_limb_digits(digits));
+      const int digits = std::min(decimals_ - made_, word_decimals);
+      put_digits(block_, digits, next_word_digits(digits));
       made_ += digits;
       read_ = 0;
       block_end_ = digits;

@@ -100,7 +100,7 @@ class fixed_decimal {
     return detail::rounds_up(rule_, parts_.negative, dropped(), odd);
   }
   long long exact_decimals() const noexcept;
-  limb next_limb_digits(int digits) noexcept;
+  std::uint64_t next_word_digits(int digits) noexcept;
   void generate(char* out, int count) noexcept;
   bool round_cached() noexcept;
   bool carries_into_integer() noexcept;
@@ -130,7 +130,7 @@ class fixed_decimal {
   int read_ = 0;
   int block_end_ = 0;
   bool decided_ = false;
-  char block_[9];
+  char block_[word_decimals];
 
   // The value as a binary fixed-point number: limbs_[0, fraction_size_) hold the fraction
   // (least significant first, the point after the top limb), limbs_[fraction_size_, ...) the
