@@ -1,7 +1,8 @@
 // Differential tests of long expansions: long doubles whose exact decimals run to thousands,
 // under every rule, at counts of decimals around the expansion's length and around each run of
 // 9s in it (where a round up carries through the run), against std::to_chars's exact expansion
-// rounded by the tests' own reference rounding (exact_reference.h).
+// (a double-double's: the sum of its two doubles' expansions) rounded by the tests' own reference
+// rounding (exact_reference.h).
 #include <format/fixed_field>
 
 #include <gtest/gtest.h>
@@ -27,14 +28,23 @@ using limits = std::numeric_limits<long double>;
 constexpr int exact_places =
     limits::digits == 106 ? 1074 + 10 : limits::digits - limits::min_exponent + 10;
 
+// A double-double's std::to_chars is not exact where its two doubles lie far apart (it rounds
+// the sum to fewer bits); there the reference is the tests' expansion made from the doubles.
+constexpr bool to_chars_is_exact = limits::digits != 106;
+
 // The exact "digits.digits" of a non-negative value, its trailing zeros dropped.
 std::string exact_expansion(long double value) {
-  std::string text(static_cast<std::size_t>(exact_places + limits::max_exponent10 + 10), '\0');
-  const auto result = std::to_chars(&text[0], &text[0] + text.size(), value,
-                                    std::chars_format::fixed, exact_places);
-  EXPECT_EQ(result.ec, std::errc());
-  text.resize(static_cast<std::size_t>(result.ptr - text.data()));
-  while (text.back() == '0') {
+  std::string text;
+  if (to_chars_is_exact) {
+    text.resize(static_cast<std::size_t>(exact_places + limits::max_exponent10 + 10));
+    const auto result = std::to_chars(&text[0], &text[0] + text.size(), value,
+                                      std::chars_format::fixed, exact_places);
+    EXPECT_EQ(result.ec, std::errc());
+    text.resize(static_cast<std::size_t>(result.ptr - text.data()));
+  } else {
+    text = fixfmt_test::exact_decimal_long(value);
+  }
+  while (text.find('.') != std::string::npos && text.back() == '0') {
     text.pop_back();
   }
   if (text.back() == '.') {
@@ -109,17 +119,24 @@ class long_differential {
     return i > 20 ? i - 20 : 0;
   }
 
-  std::string text_ = std::string(static_cast<std::size_t>(exact_places) * 2 + 10000, '\0');
+  std::string text_ = std::string(static_cast<std::size_t>(exact_places) * 2 + 20000, '\0');
   int mismatches_ = 0;
 };
+
+// A binary exponent far down the range: -10000 where long double reaches 2^-16000 and more, the
+// same share of the range elsewhere.
+constexpr int far_exponent = limits::min_exponent < -16000 ? -10000 : limits::min_exponent * 5 / 8;
 
 // The reference itself against the tests' other exact expansion, made by halving decimal
 // strings, on values of both long ends.
 TEST(LongExpansion, TheReferenceIsTheExactExpansion) {
+  if (!to_chars_is_exact) {
+    GTEST_SKIP() << "the reference is that other expansion here";
+  }
   for (const long double value :
-       {limits::denorm_min(), limits::min(), std::ldexp(1.4142135623730950488L, -10000)}) {
+       {limits::denorm_min(), limits::min(), std::ldexp(1.4142135623730950488L, far_exponent)}) {
     std::string other = fixfmt_test::exact_decimal_long(value);
-    while (other.back() == '0') {
+    while (other.find('.') != std::string::npos && other.back() == '0') {
       other.pop_back();
     }
     EXPECT_EQ(exact_expansion(value), other);
@@ -130,14 +147,17 @@ TEST(LongExpansion, MatchesTheReferenceForTheLongestExpansions) {
   long_differential diff;
   diff.check(limits::denorm_min(), {2000, 4000, 8000});
   diff.check(limits::min(), {65, 2000, 8000});
-  diff.check(std::ldexp(1.4142135623730950488L, -10000), {3000, 5000});
+  diff.check(std::ldexp(1.4142135623730950488L, far_exponent), {3000, 5000});
+  // Random significands at exponents in the lower five eighths of the range (below -6000 where
+  // it reaches -16381), at random counts of decimals past those rounded on construction.
   std::mt19937_64 rng(41);
   for (int i = 0; i < 6; ++i) {
     const long double significand =
         static_cast<long double>(rng() | std::uint64_t{1} << 63) / 0x1p64L;
-    const int exponent = -6000 - static_cast<int>(rng() % 10000);
+    const int exponent =
+        limits::min_exponent + static_cast<int>(rng() % (-limits::min_exponent * 5 / 8));
     diff.check(std::ldexp(significand, exponent),
-               {65 + static_cast<int>(rng() % 10000), 65 + static_cast<int>(rng() % 16000)});
+               {65 + static_cast<int>(rng() % exact_places), 65 + static_cast<int>(rng() % 1000)});
   }
 }
 
