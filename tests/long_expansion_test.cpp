@@ -176,6 +176,17 @@ TEST(LongExpansion, CarriesThroughRunsOfNines) {
       }
     }
   }
+  // Just below 1 and 8, with every bit of the significand set: the fraction's top limb all
+  // ones, whose 9s the engine weighs against a carry into the integer part, at every count of
+  // decimals from those rounded on construction to the expansion's end.
+  for (const long double whole : {1.0L, 8.0L}) {
+    const long double value = whole - std::ldexp(whole, -limits::digits);
+    std::vector<int> decimals;
+    for (int d = 65; d <= limits::digits + 4; ++d) {
+      decimals.push_back(d);
+    }
+    diff.check(value, decimals);
+  }
 }
 
 // A double-double below a whole number by a low part far below it: its decimals are 9s for
