@@ -16,6 +16,7 @@
 #include <cstring>
 #include <iomanip>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <ostream>
 #include <random>
@@ -574,6 +575,96 @@ void register_sets() {
   }
 }
 
+// Long expansions through the exact engine: long doubles whose exact decimals run to thousands
+// (the smallest subnormal, the smallest normal, 2^-10000 * 1.x and random significands at
+// exponents below -6000), at 2,000 to 16,445 decimals, each rule against std::to_chars of the
+// same long double; and doubles at 1,000 decimals (1.3e-301 and such) against std::to_chars of
+// the double. Before timing, the half-even texts are checked against std::to_chars's.
+const int long_decimals[] = {2000, 4000, 8000, 16445};
+
+std::vector<long double> long_values() {
+  std::vector<long double> values = {std::numeric_limits<long double>::denorm_min(),
+                                     std::numeric_limits<long double>::min(),
+                                     std::ldexp(1.4142135623730950488L, -10000)};
+  std::mt19937_64 rng(41);
+  while (values.size() < 8) {
+    const auto significand = static_cast<long double>(rng() | std::uint64_t{1} << 63);
+    const int exponent = -6000 - static_cast<int>(rng() % 10000);
+    values.push_back(std::ldexp(significand, exponent - 64));
+  }
+  return values;
+}
+
+const double long_doubles[] = {1.3e-301, 2.2250738585072014e-308, 4.9406564584124654e-324,
+                               7.1e-290};
+
+template <class Value, class Convert>
+void run_long(benchmark::State& state, const std::vector<Value>& values, Convert convert) {
+  std::vector<char> text(40000);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    char* const end = convert(text.data(), text.data() + text.size(), values[i]);
+    benchmark::DoNotOptimize(end);
+    benchmark::ClobberMemory();
+    i = i + 1 == values.size() ? 0 : i + 1;
+  }
+}
+
+template <class Value>
+bool long_same_as_std_to_chars(benchmark::State& state, const std::vector<Value>& values,
+                               int decimals) {
+  std::vector<char> ours(40000);
+  std::vector<char> theirs(40000);
+  for (const Value value : values) {
+    const auto a = fixfmt::to_chars(ours.data(), ours.data() + ours.size(), value, decimals,
+                                    fixfmt::rounding::half_even);
+    const auto b = std::to_chars(theirs.data(), theirs.data() + theirs.size(), value,
+                                 std::chars_format::fixed, decimals);
+    if (a.ec != std::errc() || b.ec != std::errc() ||
+        std::string_view(ours.data(), static_cast<std::size_t>(a.ptr - ours.data())) !=
+            std::string_view(theirs.data(), static_cast<std::size_t>(b.ptr - theirs.data()))) {
+      state.SkipWithError("fixfmt's half-even text differs from std::to_chars's");
+      return false;
+    }
+  }
+  return true;
+}
+
+template <class Value>
+void register_long_of(const std::string& prefix, const std::vector<Value>& values, int decimals) {
+  const auto min = [](const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+  };
+  benchmark::RegisterBenchmark((prefix + "std_to_chars").c_str(), [values, decimals](
+                                                                      benchmark::State& state) {
+    run_long(state, values, [decimals](char* first, char* last, Value value) {
+      return std::to_chars(first, last, value, std::chars_format::fixed, decimals).ptr;
+    });
+  })->ComputeStatistics("min", min);
+  for (const fixfmt::rounding rule : fixfmt::rounding_rules) {
+    benchmark::RegisterBenchmark(
+        (prefix + "to_chars/" + std::to_string(static_cast<int>(rule))).c_str(),
+        [values, decimals, rule](benchmark::State& state) {
+          if (rule == fixfmt::rounding::half_even &&
+              !long_same_as_std_to_chars(state, values, decimals)) {
+            return;
+          }
+          run_long(state, values, [decimals, rule](char* first, char* last, Value value) {
+            return fixfmt::to_chars(first, last, value, decimals, rule).ptr;
+          });
+        })
+        ->ComputeStatistics("min", min);
+  }
+}
+
+void register_long() {
+  for (const int decimals : long_decimals) {
+    register_long_of("long/" + std::to_string(decimals) + "/", long_values(), decimals);
+  }
+  register_long_of("long/double_1000/",
+                   std::vector<double>(std::begin(long_doubles), std::end(long_doubles)), 1000);
+}
+
 // The precision forms on sets of 16,384 values from a fixed seed, each against to_chars of the
 // same doubles at a count of decimals, under half_up, half_even and floor:
 //   - significant(n), n uniform in 1 to 12, of values uniform in [0, 1) * 10^(uniform 0 to 7),
@@ -889,6 +980,7 @@ class ratio_reporter : public benchmark::ConsoleReporter {
     std::ostream& out = GetOutputStream();
     finalize_cases(out);
     finalize_sets(out);
+    finalize_long(out);
     finalize_parse(out);
     finalize_scaled(out);
     finalize_amounts(out);
@@ -963,6 +1055,36 @@ class ratio_reporter : public benchmark::ConsoleReporter {
       out << "\n";
     }
 #endif
+  }
+
+  // Each rule's time on the long expansions against std::to_chars's of the same values.
+  void finalize_long(std::ostream& out) const {
+    if (times_.count("long/2000/std_to_chars") == 0 &&
+        times_.count("long/double_1000/std_to_chars") == 0) {
+      return;
+    }
+    out << "\nlong expansions: to_chars / std::to_chars (below 1: fixfmt is faster)\n| rule |";
+    std::vector<std::string> columns;
+    for (const int decimals : long_decimals) {
+      columns.push_back(std::to_string(decimals));
+    }
+    columns.push_back("double_1000");
+    for (const std::string& column : columns) {
+      out << ' ' << column << " |";
+    }
+    out << "\n";
+    const char* const rule_names[] = {"half_up",     "half_even",      "half_down",
+                                      "toward_zero", "away_from_zero", "ceiling",
+                                      "floor",       "half_ceiling",   "half_floor"};
+    for (const fixfmt::rounding rule : fixfmt::rounding_rules) {
+      const int index = static_cast<int>(rule);
+      out << "| " << rule_names[index] << " |";
+      for (const std::string& column : columns) {
+        const std::string prefix = "long/" + column + "/";
+        put_ratio(out, prefix + "to_chars/" + std::to_string(index), prefix + "std_to_chars");
+      }
+      out << "\n";
+    }
   }
 
   // Each rule's time to read the cents against std::from_chars's to read a double.
@@ -1070,6 +1192,7 @@ int main(int argc, char** argv) {
   }
   register_all();
   register_sets();
+  register_long();
   register_forms();
   register_parse();
   register_scaled();

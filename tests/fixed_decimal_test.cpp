@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -31,9 +32,13 @@ TEST(FixedDecimal, HandsOutTheSameDecimalsInChunksOfAnySize) {
   const request requests[] = {
       {0.1L, 30},                        // one word, cached
       {1e-10L, 60},                      // rounded in one pass
-      {std::ldexp(12345.0L, -100), 99},  // an exact tie, rounded in two passes
+      {std::ldexp(12345.0L, -100), 99},  // an exact tie, rounded as the decimals are handed out
       {std::ldexp(0x1fffffffffffffL + 0.0L, -120), 110},
-      {limits::min(), 16450},         // two passes over many chunks
+      {limits::min(), 16450},  // over many chunks
+      // Next to 10^-3000, one of them below it: a run of 9s from the 3001st decimal, through which
+      // the round up at the 3010th carries, across chunks.
+      {std::strtold("1e-3000", nullptr), 3010},
+      {std::nextafter(std::strtold("1e-3000", nullptr), 0.0L), 3010},
       {limits::denorm_min(), 17000},  // the exact expansion, then zeros
       {1e300L, 70},
       {std::numeric_limits<double>::denorm_min(), 1100},  // a double's room, at its lowest bit

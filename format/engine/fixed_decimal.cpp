@@ -15,7 +15,6 @@ namespace fixfmt {
 namespace detail {
 namespace {
 
-constexpr int digits_per_limb = 9;  // 10^9 is the largest power of ten below 2^32
 constexpr std::uint32_t top_bit = 0x80000000u;
 
 // The limbs that load() lays `parts` out in: the fraction's, from the lowest bit up, and all up
@@ -112,10 +111,13 @@ void fixed_decimal::round_binary() noexcept {
     if (decimals_ <= cache_size) {
       plan_ = plan::cached;
       carry = round_cached();
+    } else if (carries_into_integer()) {
+      // Every decimal is a 9 and the rule rounds up: the integer part takes one more unit, and
+      // the decimals are zeros.
+      carry = true;
+      low_ = high_ = 0;
     } else {
-      carry = scan_for_carry();
-      plan_ = round_up_ ? plan::carried : plan::generated;
-      load();
+      plan_ = plan::held;
     }
   }
   make_integer_digits(carry);
@@ -244,27 +246,52 @@ long long fixed_decimal::exact_decimals() const noexcept {
   return static_cast<long long>(fraction_size_) * limb_bits - lowest_bit;
 }
 
-// Multiplies the fraction by 10^digits and returns the whole part that this moves past the point.
-// digits is 1 to 9, so each step's product limb * 10^digits + carry is below
-// (2^32 - 1) * 10^9 + 10^9 = 2^32 * 10^9 < 2^62: it fits a word, and the carry into the next limb
-// (the product's top 32 bits) is below 10^9 again. The whole part left over is below 10^digits.
-limb fixed_decimal::next_limb_digits(int digits) noexcept {
+// Multiplies the fraction by 10^digits (digits 1 to 19) and returns the whole part that this
+// moves past the point, below 10^digits. The limbs are taken two at a time as one word, paired
+// from the point down, so that the top word ends at the point; each word's product
+// word * 10^digits + carry is below 2^64 * 10^19, and its carry into the next word (the product's
+// top word) is below 10^19 again. Nineteen digits a step, from one 64-bit product a word: a
+// quarter of the steps of nine digits from a product a limb, over the same carry chain.
+std::uint64_t fixed_decimal::next_word_digits(int digits) noexcept {
+  FIXFMT_ASSERT(digits >= 1 && digits <= word_decimals);
   const std::uint64_t factor = powers_of_ten[digits];
-  std::uint64_t carry = 0;
-  for (int i = low_; i < high_; ++i) {
-    const std::uint64_t product = limbs_[i] * factor + carry;
-    limbs_[i] = static_cast<limb>(product);
-    carry = product >> limb_bits;
+  // The window [low_, high_) widened to whole words: the limb below low_ is zero, and the one at
+  // high_ (within the fraction, since the pairs end at the point) is made zero.
+  int i = low_ - ((fraction_size_ - low_) & 1);
+  const int end = high_ + ((fraction_size_ - high_) & 1);
+  if (end > high_) {
+    limbs_[high_] = 0;
   }
-  limb whole = 0;
-  if (high_ < fraction_size_) {
-    if (carry != 0) {
-      limbs_[high_++] = static_cast<limb>(carry);
-    }
+  std::uint64_t carry = 0;
+  if (i < 0) {
+    // The lowest limb has no limb below it to pair with: alone, as a word below 2^32, its product
+    // below 2^32 * 10^19 and the carry (the product shifted down by a limb) below 10^19.
+    const wide_product product = multiply(limbs_[0], factor);
+    limbs_[0] = static_cast<limb>(product.low);
+    carry = product.high << limb_bits | product.low >> limb_bits;
+    i = 1;
+  }
+  for (; i < end; i += 2) {
+    const std::uint64_t word = std::uint64_t{limbs_[i + 1]} << limb_bits | limbs_[i];
+    const wide_product product = multiply(word, factor);
+    const std::uint64_t low = product.low + carry;
+    carry = product.high + (low < carry ? 1 : 0);
+    limbs_[i] = static_cast<limb>(low);
+    limbs_[i + 1] = static_cast<limb>(low >> limb_bits);
+  }
+  std::uint64_t whole = 0;
+  if (end < fraction_size_) {  // then a whole word lies between end and the point
+    limbs_[end] = static_cast<limb>(carry);
+    limbs_[end + 1] = static_cast<limb>(carry >> limb_bits);
+    high_ = end + 2;
   } else {
-    whole = static_cast<limb>(carry);
+    whole = carry;
+    high_ = end;
   }
   FIXFMT_ASSERT(whole < factor);  // a block of `digits` digits
+  while (high_ > low_ && limbs_[high_ - 1] == 0) {
+    --high_;
+  }
   while (low_ < high_ && limbs_[low_] == 0) {
     ++low_;
   }
@@ -274,8 +301,8 @@ limb fixed_decimal::next_limb_digits(int digits) noexcept {
 // Writes the next `count` digits of the fraction, truncated.
 void fixed_decimal::generate(char* out, int count) noexcept {
   while (count > 0 && !fraction_is_zero()) {
-    const int digits = std::min(count, digits_per_limb);
-    put_digits(out, digits, next_limb_digits(digits));
+    const int digits = std::min(count, word_decimals);
+    put_digits(out, digits, next_word_digits(digits));
     out += digits;
     count -= digits;
   }
@@ -289,24 +316,62 @@ bool fixed_decimal::round_cached() noexcept {
   return rounds_up_here(odd) && add_one_to_digits(cache_, decimals_);
 }
 
-// Finds the last decimal that is not a 9, which takes the carry of a round up; returns whether
-// the carry runs on into the integer part.
-bool fixed_decimal::scan_for_carry() noexcept {
-  char digits_text[digits_per_limb] = {'0'};
-  int last = 0;  // the index in `digits_text` of the last decimal
-  for (int done = 0; done < decimals_;) {
-    const int digits = std::min(decimals_ - done, digits_per_limb);
-    put_digits(digits_text, digits, next_limb_digits(digits));
-    for (int i = 0; i < digits; ++i) {
-      if (digits_text[i] != '9') {
-        carry_digit_ = done + i;
-      }
-    }
-    done += digits;
-    last = digits - 1;
+// Whether the rounding at decimals_ places (more than cache_size, fewer than the value's own)
+// carries into the integer part: the one case that changes the field's length, settled here,
+// before any decimal is made. With the fraction v = F / 2^s (s its bits) and G = 2^s - F, the
+// decimals are all 9s where 10^d * G <= 2^s, i.e. G * 5^d < 2^(s - d) (never equal: 5^d is
+// odd and d > 0); then the rest past them is 1 - 10^d * G / 2^s, above one half where
+// G * 5^d < 2^(s - d - 1), below it otherwise (never a tie, never zero). The last decimal is a
+// 9, odd.
+bool fixed_decimal::carries_into_integer() noexcept {
+  const int d = decimals_;
+  const long long s = static_cast<long long>(fraction_size_) * limb_bits;
+  // 5^d >= 4^d: G * 5^d >= 2^(bits(G) - 1 + 2d), at or past 2^(s - d) wherever the fraction's
+  // top limb is not all ones (G >= 2^(s - 32), and 3d > 33). Most values end here.
+  FIXFMT_ASSERT(d > cache_size && d < s);
+  if (high_ < fraction_size_ || limbs_[fraction_size_ - 1] != ~limb{0}) {
+    return false;
   }
-  round_up_ = rounds_up_here((digits_text[last] - '0') % 2 != 0);
-  return round_up_ && carry_digit_ < 0;
+  // G in the fraction's limbs (two's complement of F; limbs below low_ are zero and stay so),
+  // then times 5^d, 5^13 at a time, stopping once it reaches 2^(s - d): each step's product of
+  // a number below 2^(s - d) and 5^13 < 2^31 is below 2^(s - d + 31), within the s bits.
+  limb* const fraction = limbs_;
+  std::uint64_t borrow = 0;
+  for (int i = low_; i < fraction_size_; ++i) {
+    const std::uint64_t difference = std::uint64_t{0} - fraction[i] - borrow;
+    fraction[i] = static_cast<limb>(difference);
+    borrow = difference >> 63;
+  }
+  int size = fraction_size_;
+  while (size > low_ && fraction[size - 1] == 0) {
+    --size;
+  }
+  const auto bits = [fraction, &size] {
+    return size == 0
+               ? 0LL
+               : static_cast<long long>(size - 1) * limb_bits + bit_length(fraction[size - 1]);
+  };
+  for (int left = d; left > 0 && bits() <= s - d;) {
+    const int step = std::min(left, 13);
+    const std::uint64_t factor = powers_of_ten[step] >> step;  // 5^step
+    std::uint64_t carry = 0;
+    for (int i = low_; i < size; ++i) {
+      const std::uint64_t product = fraction[i] * factor + carry;
+      fraction[i] = static_cast<limb>(product);
+      carry = product >> limb_bits;
+    }
+    if (carry != 0) {
+      FIXFMT_ASSERT(size < fraction_size_);
+      fraction[size++] = static_cast<limb>(carry);
+    }
+    left -= step;
+  }
+  const long long length = bits();  // of G * 5^d, or of a part of it past 2^(s - d)
+  const bool all_nines = length <= s - d;
+  const dropped_part rest =
+      length <= s - d - 1 ? dropped_part::above_half : dropped_part::below_half;
+  load();  // the fraction again, for the decimals
+  return all_nines && detail::rounds_up(rule_, parts_.negative, rest, true);
 }
 
 void fixed_decimal::make_integer_digits(bool carry) noexcept {
@@ -353,6 +418,66 @@ void fixed_decimal::make_integer_digits(bool carry) noexcept {
   integer_begin_ = static_cast<int>(begin - integer_);
 }
 
+// plan::held: writes the next `count` decimals, each made once. A digit that is not a 9 settles
+// the held digit and the 9s after it (no carry can reach past it); the last decimal's rule
+// settles the rest, with a round up's carry into the held digit (carries_into_integer has
+// taken the case with none held). Memory: one block of digits and counts.
+void fixed_decimal::hand_out_held(char* out, int count) noexcept {
+  while (count > 0) {
+    if (settled_digit_ != 0) {
+      *out++ = settled_digit_;
+      settled_digit_ = 0;
+      --count;
+    } else if (settled_run_ > 0) {
+      const int n = std::min(count, settled_run_);
+      std::memset(out, settled_run_digit_, static_cast<std::size_t>(n));
+      out += n;
+      count -= n;
+      settled_run_ -= n;
+    } else if (settled_begin_ < settled_end_) {
+      const int n = std::min(count, settled_end_ - settled_begin_);
+      std::memcpy(out, block_ + settled_begin_, static_cast<std::size_t>(n));
+      out += n;
+      count -= n;
+      settled_begin_ += n;
+    } else if (read_ < block_end_) {
+      // The block's last digit that is not a 9 settles all before it.
+      int last = block_end_ - 1;
+      while (last >= read_ && block_[last] == '9') {
+        --last;
+      }
+      if (last < read_) {
+        nines_ += block_end_ - read_;
+      } else {
+        settled_digit_ = held_;
+        settled_run_ = nines_;
+        settled_begin_ = read_;
+        settled_end_ = last;
+        held_ = block_[last];
+        nines_ = block_end_ - last - 1;
+      }
+      read_ = block_end_;
+    } else if (made_ < decimals_) {
+      const int digits = std::min(decimals_ - made_, word_decimals);
+      put_digits(block_, digits, next_word_digits(digits));
+      made_ += digits;
+      read_ = 0;
+      block_end_ = digits;
+    } else {
+      // All made: the rule decides from the rest, and the held digit takes its carry.
+      FIXFMT_ASSERT(!decided_);  // past it, the settled digits cover every count asked for
+      decided_ = true;
+      const bool up = rounds_up_here(nines_ > 0 || (held_ - '0') % 2 != 0);
+      FIXFMT_ASSERT(held_ != 0 || !up);
+      settled_digit_ = up ? static_cast<char>(held_ + 1) : held_;
+      settled_run_ = nines_;
+      settled_run_digit_ = up ? '0' : '9';
+      held_ = 0;
+      nines_ = 0;
+    }
+  }
+}
+
 std::size_t fixed_decimal::next_decimals(char* out, std::size_t capacity) noexcept {
   const auto count = static_cast<int>(
       std::min<std::size_t>(capacity, static_cast<std::size_t>(decimals_ - handed_out_)));
@@ -366,16 +491,10 @@ std::size_t fixed_decimal::next_decimals(char* out, std::size_t capacity) noexce
     put_fraction(out, first, count);
     return static_cast<std::size_t>(count);
   }
-  if (plan_ == plan::generated || first <= carry_digit_) {
-    generate(out, count);
+  if (plan_ == plan::held) {
+    hand_out_held(out, count);
   } else {
-    std::memset(out, '0', static_cast<std::size_t>(count));
-  }
-  if (plan_ == plan::carried && first <= carry_digit_ && carry_digit_ < handed_out_) {
-    // The carry of the round up stops here; what follows it was all nines.
-    char* const kept = out + (carry_digit_ - first);
-    ++*kept;
-    std::memset(kept + 1, '0', static_cast<std::size_t>(handed_out_ - carry_digit_ - 1));
+    generate(out, count);
   }
   return static_cast<std::size_t>(count);
 }

@@ -72,15 +72,15 @@ class fixed_decimal {
   FIXFMT_API std::size_t next_decimals(char* out, std::size_t capacity) noexcept;
 
  private:
-  // Up to this many decimals are rounded in one pass through a small buffer; more are rounded
-  // by a first pass that only finds where a carry stops, and a second that writes.
+  // Up to this many decimals are rounded in a small buffer on construction; more are rounded as
+  // they are handed out, each made once (plan::held).
   static constexpr int cache_size = 64;
 
   // How the decimals are handed out: generated from the binary fraction as they come (the value
-  // is exact there, or its rounding dropped the rest without a carry), all from the cache,
-  // generated with the carry of a round up that reaches carry_digit_, or from a rounded short
-  // decimal.
-  enum class plan { generated, cached, carried, decimal };
+  // is exact there, or its rounding carried into the integer part and they are all zeros), all
+  // from the cache, generated with the last decimal that is not a 9 and the 9s after it held
+  // back until the rule decides at the last decimal, or from a rounded short decimal.
+  enum class plan { generated, cached, held, decimal };
 
   // The members that both public constructors set from their arguments and the room.
   struct in_room {};
@@ -100,10 +100,11 @@ class fixed_decimal {
     return detail::rounds_up(rule_, parts_.negative, dropped(), odd);
   }
   long long exact_decimals() const noexcept;
-  limb next_limb_digits(int digits) noexcept;
+  std::uint64_t next_word_digits(int digits) noexcept;
   void generate(char* out, int count) noexcept;
   bool round_cached() noexcept;
-  bool scan_for_carry() noexcept;
+  bool carries_into_integer() noexcept;
+  void hand_out_held(char* out, int count) noexcept;
   void make_integer_digits(bool carry) noexcept;
 
   binary_parts parts_;
@@ -111,8 +112,25 @@ class fixed_decimal {
   rounding rule_;
   int handed_out_ = 0;  // decimals handed out so far
   plan plan_ = plan::generated;
-  bool round_up_ = false;
-  int carry_digit_ = -1;  // plan::carried: the decimal that takes the carry, -1 for none
+
+  // plan::held: of the decimals made so far (made_), the last that is not a 9 (held_, 0 before
+  // the first) and the 9s after it (nines_, a count, not memory) wait for the rule's decision at
+  // the last decimal. What a later digit settles is handed out first: settled_digit_ (0 for
+  // none), a run of settled_run_ digits settled_run_digit_ (the 9s, or the 0s of a round up),
+  // then block_[settled_begin_, settled_end_). The block's digits from read_ to block_end_ are
+  // made but not yet read.
+  int made_ = 0;
+  char held_ = 0;
+  int nines_ = 0;
+  char settled_digit_ = 0;
+  char settled_run_digit_ = '9';
+  int settled_run_ = 0;
+  int settled_begin_ = 0;
+  int settled_end_ = 0;
+  int read_ = 0;
+  int block_end_ = 0;
+  bool decided_ = false;
+  char block_[word_decimals];
 
   // The value as a binary fixed-point number: limbs_[0, fraction_size_) hold the fraction
   // (least significant first, the point after the top limb), limbs_[fraction_size_, ...) the
