@@ -277,6 +277,9 @@ TEST(FixedFieldInsertion, WritesDecimalsAsPlainDigitsWhateverTheFlags) {
       {ios_base::showpos, -0.5, 0, 0, "-1"},
       {ios_base::showpoint, 9.9999, 15, 3, "         10.000"},
       {ios_base::showpoint, 2.5, 5, 0, "   3."},
+      {ios_base::showpoint, 2.5, 0, 0, "3."},  // a short field with its point and no decimals
+      {ios_base::showpoint | ios_base::showpos, 999.75, 0, 0, "+1000."},
+      {ios_base::showpos, 1234567.125, 0, 2, "+1234567.13"},
       {ios_base::internal | ios_base::showpos, 1.25, 8, 2, "+   1.25"},
       {ios_base::internal, -1.25, 8, 2, "-   1.25"},
       {ios_base::right, -1.25, 8, 2, "   -1.25"},
@@ -316,6 +319,19 @@ TEST(FixedFieldInsertion, GroupsTheIntegerPartAndWritesThePointByTheLocale) {
                       os << std::showpoint;
                     }),
             "3,");
+}
+
+// A locale with a comma for the point that does not group: the short fields, composed in words,
+// take its point too.
+struct comma_punct : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+};
+
+TEST(FixedFieldInsertion, WritesTheLocalesPointInShortFields) {
+  const auto imbue = [](std::ostream& os) { os.imbue(std::locale(os.getloc(), new comma_punct)); };
+  EXPECT_EQ(written(fixed_field(-12.5, 0, 3), imbue), "-12,500");
+  EXPECT_EQ(written(fixed_field(1234567.875, 0, 2), imbue), "1234567,88");
+  EXPECT_EQ(written(fixed_field(0.0625, 0, 4), imbue), "0,0625");
 }
 
 // A locale that groups with the point, as many European ones do: the point must stay readable.

@@ -301,12 +301,35 @@ TEST(DigitText, WritesEveryValueInEachHalfOfSixteenDigits) {
     if (std::memcmp(text, expected, sizeof text) != 0) {
       FAIL() << value << " written as " << std::string(text, sizeof text);
     }
+    // The same halves made as two words, the first digit of each in its lowest byte.
+    const auto words = fixfmt::detail::eight_digit_words(
+        static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(99999999 - value));
+    for (int i = 0; i < 8; ++i) {
+      if (static_cast<char>(words.first >> (8 * i)) != expected[i] ||
+          static_cast<char>(words.second >> (8 * i)) != expected[8 + i]) {
+        FAIL() << value << " made as the words " << words.first << ", " << words.second;
+      }
+    }
     for (int i = 7; i >= 0 && ++expected[i] > '9'; --i) {
       expected[i] = '0';
     }
     for (int i = 15; i >= 8 && --expected[i] < '0'; --i) {
       expected[i] = '9';
     }
+  }
+}
+
+// Every count of bytes that put_short_bytes stores from two words, between guards: the words'
+// lowest bytes in order, and nothing past them.
+TEST(DigitText, StoresEveryShortCountOfBytesAndNoMore) {
+  const std::uint64_t low = 0x4847464544434241u;   // "ABCDEFGH", lowest byte first
+  const std::uint64_t high = 0x504f4e4d4c4b4a49u;  // "IJKLMNOP"
+  const std::string bytes = "ABCDEFGHIJKLMNOP";
+  for (std::size_t count = 0; count < 16; ++count) {
+    std::string memory(8 + 16 + 8, '#');
+    fixfmt::detail::put_short_bytes(&memory[8], low, high, count);
+    EXPECT_EQ(memory, std::string(8, '#') + bytes.substr(0, count) + std::string(24 - count, '#'))
+        << count << " bytes";
   }
 }
 

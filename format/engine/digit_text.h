@@ -89,16 +89,34 @@ FIXFMT_INLINE std::uint64_t eight_digit_word(std::uint32_t value) noexcept {
   return word;
 }
 
-// Stores `word` at `out`, its lowest byte first: one store where the processor is little-endian
-// (as the compiler says, or as every target of MSVC is), else byte by byte.
-FIXFMT_INLINE void put_word(char* out, std::uint64_t word) noexcept {
+// Stores the `size` (1 to 8) lowest bytes of `word` at `out`, its lowest byte first: one store
+// where the processor is little-endian (as the compiler says, or as every target of MSVC is), else
+// byte by byte.
+template <std::size_t size>
+FIXFMT_INLINE void put_low_bytes(char* out, std::uint64_t word) noexcept {
+  static_assert(size == 1 || size == 2 || size == 4 || size == 8, "a word or a part of one");
 #if (defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) || defined(_MSC_VER)
-  std::memcpy(out, &word, sizeof word);
+  if constexpr (size == 8) {
+    std::memcpy(out, &word, size);
+  } else if constexpr (size == 4) {
+    const auto part = static_cast<std::uint32_t>(word);
+    std::memcpy(out, &part, size);
+  } else if constexpr (size == 2) {
+    const auto part = static_cast<std::uint16_t>(word);
+    std::memcpy(out, &part, size);
+  } else {
+    *out = static_cast<char>(word);
+  }
 #else
-  for (int i = 0; i < 8; ++i) {
+  for (std::size_t i = 0; i < size; ++i) {
     out[i] = static_cast<char>(word >> (8 * i));
   }
 #endif
+}
+
+// Stores `word` at `out`, its lowest byte first.
+FIXFMT_INLINE void put_word(char* out, std::uint64_t word) noexcept {
+  put_low_bytes<8>(out, word);
 }
 
 // Writes the sixteen digits of `value` (below 10^16), with leading zeros: its two halves of eight
@@ -115,13 +133,12 @@ FIXFMT_INLINE void put_word(char* out, std::uint64_t word) noexcept {
 //   - floor(y * 6554 / 2^16) is y / 10 for y < 100: 6554 = 2^16 / 10 + 0.4, the error below
 //     100 * 0.4 / 2^16 < 0.001, and y / 10 has a fraction of at most 0.9.
 //   Each remainder is the number less its quotient times the divisor, in the lane's width.
-FIXFMT_INLINE void put_sixteen_digits(char* out, std::uint64_t value) noexcept {
-  constexpr std::uint32_t eight_digits = 100000000;
-  const auto high = static_cast<std::uint32_t>(value / eight_digits);
-  const auto low = static_cast<std::uint32_t>(value % eight_digits);
 #if defined(FIXFMT_SSE2_DIGITS)
-  // 64-bit lanes [high, low]; then 32-bit lanes of four digits each, the first first.
-  const __m128i halves = _mm_set_epi32(0, static_cast<int>(low), 0, static_cast<int>(high));
+// The steps above for two halves, `first` and `second` (each below 10^8): their sixteen digits,
+// with leading zeros, in the bytes of a register, the first digit in its lowest.
+FIXFMT_INLINE __m128i sixteen_digit_lanes(std::uint32_t first, std::uint32_t second) noexcept {
+  // 64-bit lanes [first, second]; then 32-bit lanes of four digits each, the first first.
+  const __m128i halves = _mm_set_epi32(0, static_cast<int>(second), 0, static_cast<int>(first));
   const __m128i tops =
       _mm_srli_epi64(_mm_mul_epu32(halves, _mm_set1_epi32(static_cast<int>(3518437209u))), 45);
   const __m128i bottoms = _mm_sub_epi32(halves, _mm_mul_epu32(tops, _mm_set1_epi32(10000)));
@@ -136,10 +153,42 @@ FIXFMT_INLINE void put_sixteen_digits(char* out, std::uint64_t value) noexcept {
   const __m128i tens = _mm_mulhi_epu16(pairs, _mm_set1_epi16(6554));
   const __m128i ones = _mm_sub_epi16(pairs, _mm_mullo_epi16(tens, _mm_set1_epi16(10)));
   const __m128i digits = _mm_or_si128(tens, _mm_slli_epi16(ones, 8));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(digits, _mm_set1_epi8('0')));
+  return _mm_add_epi8(digits, _mm_set1_epi8('0'));
+}
+#endif
+
+FIXFMT_INLINE void put_sixteen_digits(char* out, std::uint64_t value) noexcept {
+  constexpr std::uint32_t eight_digits = 100000000;
+  const auto high = static_cast<std::uint32_t>(value / eight_digits);
+  const auto low = static_cast<std::uint32_t>(value % eight_digits);
+#if defined(FIXFMT_SSE2_DIGITS)
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), sixteen_digit_lanes(high, low));
 #else
   put_eight_digits(out, high);
   put_eight_digits(out + 8, low);
+#endif
+}
+
+// The eight digits of each of two numbers below 10^8, with leading zeros, as two words whose
+// lowest bytes hold their first digits: with SSE2 both at once (sixteen_digit_lanes), else
+// eight_digit_word's steps for each.
+struct eight_digit_pair {
+  std::uint64_t first;
+  std::uint64_t second;
+};
+
+FIXFMT_INLINE eight_digit_pair eight_digit_words(std::uint32_t first,
+                                                 std::uint32_t second) noexcept {
+#if defined(FIXFMT_SSE2_DIGITS)
+  const __m128i digits = sixteen_digit_lanes(first, second);
+  char text[16];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(text), digits);
+  eight_digit_pair words{};
+  std::memcpy(&words.first, text, 8);
+  std::memcpy(&words.second, text + 8, 8);
+  return words;
+#else
+  return {eight_digit_word(first), eight_digit_word(second)};
 #endif
 }
 
@@ -190,6 +239,29 @@ FIXFMT_INLINE void copy_short_run(char* out, const char* from, std::size_t count
   std::memcpy((count & 4) != 0 ? out + (count & 56) : scratch, from + (count & 56), 4);
   std::memcpy((count & 2) != 0 ? out + (count & 60) : scratch, from + (count & 60), 2);
   *((count & 1) != 0 ? out + (count & 62) : scratch) = from[count & 62];
+}
+
+// Stores the `count` (below 16) lowest bytes of the two words (low, high), the lowest first, at
+// `out`, with no branch on the count: one store of 8, 4, 2 and 1 bytes for each bit of it, the
+// larger first, each taken from the bytes that the stores before have left, and the stores of the
+// bits it lacks into a scratch run instead. Nothing is written past out + count.
+FIXFMT_INLINE void put_short_bytes(char* out, std::uint64_t low, std::uint64_t high,
+                                   std::size_t count) noexcept {
+  FIXFMT_ASSERT(count < 16);
+  char scratch[8];
+  // Only the stores' places are chosen; the bytes left are worked out as numbers (a mask, shifts
+  // by 0 or a part's width), so that the compiler has no branch to make of them.
+  put_low_bytes<8>((count & 8) != 0 ? out : scratch, low);
+  const std::uint64_t eights = 0 - static_cast<std::uint64_t>(count >> 3 & 1);
+  std::uint64_t rest = (high & eights) | (low & ~eights);  // the bytes past those stored
+  char* next = out + (count & 8);
+  put_low_bytes<4>((count & 4) != 0 ? next : scratch, rest);
+  rest >>= 8 * (count & 4);
+  next += count & 4;
+  put_low_bytes<2>((count & 2) != 0 ? next : scratch, rest);
+  rest >>= 8 * (count & 2);
+  next += count & 2;
+  put_low_bytes<1>((count & 1) != 0 ? next : scratch, rest);
 }
 
 // Writes `count` (1 to 19) digits of `value` (below 10^count) to `out`, with leading zeros, with

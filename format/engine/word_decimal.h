@@ -501,12 +501,21 @@ FIXFMT_INLINE bool one_block_decimal::round(const word_parts& parts, int decimal
 }
 
 // The decimals, rounded: below 10^decimals, or just that, which carries into the integer part
-// (which has room for it: the value lies below 2^63).
+// (which has room for it: the value lies below 2^63). With no decimals the block is the rounding's
+// 0 or 1, added to the integer part as it is: a branch on whether it is 1, taken as often as the
+// value rounds up (nearly always under the rules away from zero), was mispredicted about as often
+// among values at other counts of decimals, and only once the multiply was done; the branch on
+// the count of decimals is settled from the start. A carry past nines of decimals is rare.
 FIXFMT_INLINE void one_block_decimal::set_block(std::uint64_t block) noexcept {
-  block_ = block;
-  if (block_ == powers_of_ten[decimals_]) {
+  if (decimals_ == 0) {
+    integer_ += block;
     block_ = 0;
-    ++integer_;
+  } else {
+    block_ = block;
+    if (block_ == powers_of_ten[decimals_]) {
+      block_ = 0;
+      ++integer_;
+    }
   }
   integer_size_ = digit_count(integer_);
 }

@@ -686,28 +686,66 @@ FIXFMT_INLINE void put_field(Sink& sink, Number& number, const field_style<CharT
   }
 }
 
+// A one block field of at most seven integer digits and six decimals (amounts, and values of a
+// few digits at a few decimals), with no padding, grouping or suffix, into claimed memory: the
+// digits of both parts from one conversion (eight_digit_words), the field composed in two words
+// (the sign or none, the integer digits, the point or none, the decimals, each shifted to its
+// place) and stored with no branch on its length (put_short_bytes), which is at most 15. Over
+// values whose count of decimals changes from one to the next, the part-by-part layout's loop over
+// the decimals' pairs was mispredicted about once a value; an amount's field takes fewer
+// instructions so than its pairs of digits one by one.
+FIXFMT_INLINE bool short_field_fits(const one_block_decimal& number) noexcept {
+  return (static_cast<int>(number.integer_size() <= 7) &
+          static_cast<int>(number.decimals() <= 6)) != 0;
+}
+
+FIXFMT_INLINE std::size_t put_short_field(char* out, const one_block_decimal& number, char sign,
+                                          bool point, char point_char) noexcept {
+  const int digits = number.integer_size();  // 1 to 7
+  const int decimals = number.decimals();    // 0 to 6
+  FIXFMT_ASSERT(digits >= 1 && digits <= 7 && decimals >= 0 && decimals <= 6);
+  const eight_digit_pair words = eight_digit_words(static_cast<std::uint32_t>(number.integer()),
+                                                   static_cast<std::uint32_t>(number.block()));
+  // Each part's digits in the lowest bytes of its word, with no leading zeros: the decimals in two
+  // shifts, so that none of them reaches 64 (with no decimals, none is left).
+  const std::uint64_t integer = words.first >> (8 * (8 - digits));
+  const std::uint64_t block = words.second >> (8 * (7 - decimals)) >> 8;
+  const std::size_t signs = sign != '\0' ? 1 : 0;
+  const std::size_t head_size = signs + static_cast<std::size_t>(digits);  // 1 to 8
+  const std::uint64_t head = static_cast<unsigned char>(sign) | integer << (8 * signs);
+  const std::uint64_t points = 0 - static_cast<std::uint64_t>(point);
+  const std::uint64_t tail = (static_cast<unsigned char>(point_char) & points) | block << 8;
+  const std::size_t count = head_size + (point ? 1 : 0) + static_cast<std::size_t>(decimals);
+  // The tail after the head, across the two words: each shift by less than 64 (the head has 1 to
+  // 8 bytes, the tail at most 7).
+  const std::uint64_t low = head | tail << (4 * head_size) << (4 * head_size);
+  const std::uint64_t high = tail >> (64 - 8 * head_size);
+  put_short_bytes(out, low, high, count);
+  return count;
+}
+
 // The commonest field in claimed memory, with no padding, grouping or suffix: a one_block_decimal's
 // sign, integer digits, point and decimals. Over doubles of random sizes and counts of decimals,
 // the part-by-part layout's loops and branches on those counts were mispredicted about as often
-// as they changed. Here the digits are written whole, sixteen of each part (nineteen where there
-// are more) with leading zeros, into a text of their own: the decimals first, ending where the
-// field ends, then the point, then the integer digits, ending at the point, over the decimals'
-// leading zeros; then the field is copied out with no branch on its length (copy_short_run). A
-// field of at most six integer digits and six decimals (amounts, whose counts stay much the same,
-// which the branches then predict), or of more than sixteen decimals, is laid out part by part,
-// which is shorter for it.
+// as they changed. A short field (short_field_fits) is composed in two words, as above. Any other
+// has its digits written whole, sixteen of each part (nineteen where there are more) with leading
+// zeros, into a text of their own: the decimals first, ending where the field ends, then the
+// point, then the integer digits, ending at the point, over the decimals' leading zeros; then the
+// field is copied out with no branch on its length (copy_short_run). A field of more than sixteen
+// decimals is laid out part by part, which is shorter for it.
 FIXFMT_INLINE void put_field(claimed_sink& sink, one_block_decimal& number,
                              const field_style<char>& style, char sign, const field_tail& tail,
                              const padding<char>& pad, const no_placement& placed) {
-  // Both counts at most six, tested as one (an amount's field), or more than sixteen decimals (a
-  // count that stays, 17 for every value, say, which takes more here than part by part): laid
-  // out part by part.
-  const int short_parts =
-      static_cast<int>(number.integer_size() <= 6) & static_cast<int>(number.decimals() <= 6);
-  if (pad.count != 0 || style.suffix_size != 0 || style.grouping != nullptr || short_parts != 0 ||
+  // More than sixteen decimals: a count that stays (17 for every value, say), which takes more
+  // composed than part by part.
+  if (pad.count != 0 || style.suffix_size != 0 || style.grouping != nullptr ||
       number.decimals() > 16) {
     put_field<claimed_sink, one_block_decimal, char, no_placement>(sink, number, style, sign, tail,
                                                                    pad, placed);
+    return;
+  }
+  if (short_field_fits(number)) {
+    sink.skip(put_short_field(sink.next(), number, sign, tail.point, style.point));
     return;
   }
   constexpr int at = 1 + word_decimals;  // the point's place in `text`, after a sign and 19 digits
