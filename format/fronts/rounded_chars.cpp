@@ -981,6 +981,28 @@ FIXFMT_NOINLINE void write_plain_fixed_long(const rounded_number& number,
       styled_number<basic_buffer_sink<CharT>, CharT, no_placement>{sink, style, 0, no_placement()});
 }
 
+// The plain fixed field's digits into the layout: the one block's as a units_decimal, whose
+// sign and integer part of 4 to 8 digits the layout writes with no branch on them (amounts', whose
+// sign and count of integer digits change from one to the next, the formatters' commonest
+// numbers); the others as they are.
+template <class Sink, class CharT>
+struct amount_number {
+  Sink& sink;
+  const field_style<CharT>& style;
+
+  template <class Number>
+  FIXFMT_INLINE void operator()(Number& number) const {
+    if constexpr (std::is_same_v<Number, one_block_decimal>) {
+      units_decimal units;
+      units.assign_parts(number.integer(), number.integer_size(), number.block(), number.decimals(),
+                         number.negative());
+      write_field(sink, units, style, 0);
+    } else {
+      write_field(sink, number, style, 0);
+    }
+  }
+};
+
 template <class CharT>
 bool write_plain_fixed(const rounded_number& number, const number_request& request, void* buffer,
                        const basic_buffer_functions<CharT>& functions) {
@@ -994,9 +1016,8 @@ bool write_plain_fixed(const rounded_number& number, const number_request& reque
   style.plus = request.plus;
   style.showpoint = request.alternate;
   basic_buffer_sink<CharT> sink(buffer, functions);
-  using use = styled_number<basic_buffer_sink<CharT>, CharT, no_placement>;
   if (!use_short_digits(number.narrow, decimals, number.rule, number.source,
-                        use{sink, style, 0, no_placement()})) {
+                        amount_number<basic_buffer_sink<CharT>, CharT>{sink, style})) {
     write_plain_fixed_long(number, request, decimals, buffer, functions);
   }
   return true;
