@@ -16,6 +16,7 @@
 #include <format/fronts/record_writer.h>
 #include <format/layout/digit_grouping.h>
 #include <format/layout/range_sink.h>
+#include <format/layout/scientific_word.h>
 
 #include <algorithm>
 #include <climits>
@@ -248,17 +249,7 @@ void put_integer(Sink& sink, scientific_number<Inner>& number, const field_style
     put_decimals(router, number.inner, CharT());
   }
   const long long exponent = number.inner.integer_size() - 1 - router.skipped();
-  sink.put(CharT(number.upper ? 'E' : 'e'));
-  sink.put(CharT(exponent < 0 ? '-' : '+'));
-  const long long magnitude = exponent < 0 ? -exponent : exponent;
-  char digits[8];
-  int size = 0;
-  for (long long rest = magnitude; rest > 0 || size < 2; rest /= 10) {
-    digits[size++] = static_cast<char>('0' + rest % 10);
-  }
-  while (size > 0) {
-    sink.put(CharT(digits[--size]));
-  }
+  sink.put_ascii(exponent_text(static_cast<int>(exponent), number.upper).view());
 }
 
 template <class Sink, class Inner, class CharT>
@@ -564,32 +555,6 @@ void significant_of(const rounded_number& number, int precision, decimal_digits&
   std::fill(out.digits + out.count, out.digits + precision, '0');
   out.count = precision;
 }
-
-// An exponent as the libraries write it: its sign and at least two digits ("e+05", "E-300").
-struct exponent_text {
-  char data[8];
-  std::size_t size = 0;
-
-  exponent_text(int exponent, bool upper) noexcept {
-    data[size++] = upper ? 'E' : 'e';
-    data[size++] = exponent < 0 ? '-' : '+';
-    const int magnitude = exponent < 0 ? -exponent : exponent;
-    if (magnitude < 100) {  // the commonest: two digits, one pair
-      std::memcpy(data + size, digit_pairs + 2 * magnitude, 2);
-      size += 2;
-      return;
-    }
-    char reversed[6];
-    int count = 0;
-    for (int rest = magnitude; rest > 0 || count < 2; rest /= 10) {
-      reversed[count++] = static_cast<char>('0' + rest % 10);
-    }
-    while (count > 0) {
-      data[size++] = reversed[--count];
-    }
-  }
-  std::string_view view() const noexcept { return {data, size}; }
-};
 
 // Digits without their trailing zeros.
 std::string_view without_trailing_zeros(std::string_view digits) noexcept {
@@ -1023,39 +988,22 @@ bool write_plain_fixed(const rounded_number& number, const number_request& reque
   return true;
 }
 
-// The commonest digits in scientific notation, one block's (at most 20 integer digits and 19
-// decimals): written out whole first, then laid out as text, the first digit, the point and the
-// `count` - 1 after it, with the exponent that the leading zeros say (a carry gives one more
-// digit, a zero, dropped), instead of routed one by one through a scientific_sink.
+// The commonest digits in scientific notation, one block's at `count` significant digits (at most
+// a word's 19): the integer part and the block as one number, N = integer * 10^decimals + block,
+// which has `count` digits, or one more, 10^count, where the rounding carried (the exponent then
+// one more). Laid out as a scientific_word, whose common field is stored in a few words.
 template <class Sink, class CharT>
-void write_block_scientific(Sink& sink, field_style<CharT>& style, const one_block_decimal& digits,
-                            int count, bool upper) {
-  char text[word_decimals + 1 + word_decimals];
-  const int integer = digits.integer_size();
-  const int decimals = digits.decimals();
-  int size = integer + decimals;
-  int first = 0;
-  if (size <= 8) {
-    // The integer part below 10^integer and the block below 10^decimals, as one number below
-    // 10^8: its eight digits in one step with no loop, its first from its count of digits.
-    const std::uint64_t whole = digits.integer() * powers_of_ten[decimals] + digits.block();
-    put_eight_digits(text, static_cast<std::uint32_t>(whole));
-    first = 8 - digit_count(whole);
-    size = 8;
-  } else {
-    digits.put_integer(text);
-    digits.put_block(text + integer);
-    while (first + 1 < size && text[first] == '0') {
-      ++first;
-    }
-  }
-  FIXFMT_ASSERT(size - first >= count);  // the value is not zero: its count digits are there
-  const exponent_text exponent(size - decimals - 1 - first, upper);
-  style.set_suffix(exponent.view());
-  const std::string_view rest(text + first + 1, static_cast<std::size_t>(count - 1));
-  spelled_number spelled{digits.negative(), std::string_view(text + first, 1),
-                         count > 1 || style.showpoint, rest, true};
-  write_field(sink, spelled, style, 0);
+FIXFMT_INLINE void write_block_scientific(Sink& sink, const field_style<CharT>& style,
+                                          const one_block_decimal& digits, int count, int exponent,
+                                          bool upper) {
+  FIXFMT_ASSERT(count >= 1 && count <= word_decimals);
+  // At most 10^count <= 10^19, with no overflow: |value| lies below 10^(exponent + 1), and the
+  // decimals are count - 1 - exponent.
+  std::uint64_t whole = digits.integer() * powers_of_ten[digits.decimals()] + digits.block();
+  const bool carried = whole == powers_of_ten[count];
+  whole = carried ? powers_of_ten[count - 1] : whole;
+  scientific_word number{whole, count, exponent + (carried ? 1 : 0), digits.negative(), upper};
+  write_field(sink, number, style, 0);
 }
 
 // The same for scientific notation: a float or a double whose exponent exponent_of_double
@@ -1081,14 +1029,16 @@ bool write_plain_scientific(const rounded_number& number, const number_request& 
   const int exponent_size = (exponent < 0 ? -exponent : exponent) >= 100 ? 3 : 2;
   const bool upper = request.upper;
   with_rounded_digits(number.narrow, count - 1 - exponent, number.rule, digits_from::exact,
-                      [&sink, &style, count, exponent_size, upper](auto& digits) {
+                      [&sink, &style, count, exponent, exponent_size, upper](auto& digits) {
                         using inner = std::remove_reference_t<decltype(digits)>;
                         if constexpr (std::is_same_v<std::remove_cv_t<inner>, one_block_decimal>) {
-                          write_block_scientific(sink, style, digits, count, upper);
-                        } else {
-                          scientific_number<inner> scientific{digits, count, exponent_size, upper};
-                          write_field(sink, scientific, style, 0);
+                          if (count <= word_decimals) {
+                            write_block_scientific(sink, style, digits, count, exponent, upper);
+                            return;
+                          }
                         }
+                        scientific_number<inner> scientific{digits, count, exponent_size, upper};
+                        write_field(sink, scientific, style, 0);
                       });
   return true;
 }
