@@ -969,8 +969,8 @@ struct amount_number {
 };
 
 template <class CharT>
-bool write_plain_fixed(const rounded_number& number, const number_request& request, void* buffer,
-                       const basic_buffer_functions<CharT>& functions) {
+FIXFMT_INLINE bool write_plain_fixed(const rounded_number& number, const number_request& request,
+                                     void* buffer, const basic_buffer_functions<CharT>& functions) {
   if (request.type != number_type::fixed || request.zero_sign || request.separator != '\0' ||
       (number.kind != rounded_kind::double_number && number.kind != rounded_kind::float_number) ||
       kind_of(number.narrow) != value_kind::finite) {
@@ -1131,8 +1131,8 @@ void placed_rounded(const rounded_number& number, const number_request& request,
 }
 
 template <class CharT>
-void plain_rounded(const rounded_number& number, const number_request& request, void* buffer,
-                   const basic_buffer_functions<CharT>& functions) {
+FIXFMT_INLINE void plain_rounded(const rounded_number& number, const number_request& request,
+                                 void* buffer, const basic_buffer_functions<CharT>& functions) {
   if (!write_plain_fixed(number, request, buffer, functions) &&
       !write_plain_scientific(number, request, buffer, functions)) {
     write_rounded(number, request, no_placement(), nullptr, buffer, functions);
