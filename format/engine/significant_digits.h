@@ -10,6 +10,77 @@
 namespace fixfmt {
 namespace detail {
 
+// What a number's digits, fed in order (integer, then decimals), hold for rounding them at
+// `count` significant digits (1 or more): where the first non-zero one stands (its index among
+// those fed), the digit past the `count` from there and whether any non-zero one follows, whether
+// the last kept is odd, the last kept that is not 9 and the last that is not 0 (their places
+// counted from the first kept). The kept digits go to `kept` where it is given, which then has
+// room for `count`. The one scan of the engine's significant digits and of the formatters'
+// counts past them.
+class significant_scan {
+ public:
+  explicit significant_scan(long long count, char* kept = nullptr) noexcept
+      : count_(count), kept_(kept) {}
+
+  void take(char c) noexcept {
+    const long long index = seen_++;
+    if (first_ < 0) {
+      if (c == '0') {
+        return;  // a leading zero
+      }
+      first_ = index;
+    }
+    const long long place = index - first_;
+    if (place < count_) {
+      if (kept_ != nullptr) {
+        kept_[place] = c;
+      }
+      not_nine_ = c != '9' ? place : not_nine_;
+      not_zero_ = c != '0' ? place : not_zero_;
+      odd_ = (c - '0') % 2 != 0;
+    } else if (place == count_) {
+      first_dropped_ = c;
+    } else if (c != '0') {
+      nonzero_after_ = true;
+    }
+  }
+  // `count` zeros: past the first dropped digit they change nothing but the count fed.
+  void take_zeros(long long count) noexcept {
+    if (first_ >= 0 && seen_ - first_ > count_) {
+      seen_ += count;
+      return;
+    }
+    for (; count > 0; --count) {
+      take('0');
+    }
+  }
+
+  long long first() const noexcept { return first_; }  // -1: all zeros so far
+  // The kept digits fed so far: `count` once the number reaches that far.
+  long long kept() const noexcept {
+    return first_ < 0 ? 0 : seen_ - first_ < count_ ? seen_ - first_ : count_;
+  }
+  // What the digits past the kept ones are worth; `beyond` says whether the number has non-zero
+  // digits past the last one fed.
+  dropped_part dropped(bool beyond = false) const noexcept {
+    return dropped_of_digits(first_dropped_, nonzero_after_ || beyond);
+  }
+  bool odd() const noexcept { return odd_; }
+  long long last_not_nine() const noexcept { return not_nine_; }  // -1: all nines
+  long long last_not_zero() const noexcept { return not_zero_; }
+
+ private:
+  long long count_;
+  char* kept_;
+  long long seen_ = 0;
+  long long first_ = -1;
+  long long not_nine_ = -1;
+  long long not_zero_ = 0;
+  char first_dropped_ = '0';
+  bool nonzero_after_ = false;
+  bool odd_ = false;
+};
+
 // The finite, non-zero `value` rounded to `precision` significant digits (1 to decimal_capacity)
 // by `rule`, from its exact binary value; trailing zeros are kept. Returns what was dropped.
 dropped_part round_significant(const long double& value, int precision, rounding rule,

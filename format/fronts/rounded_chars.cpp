@@ -290,70 +290,33 @@ class leading_digits_sink {
   int count_ = 0;
 };
 
-// What a number's digits (integer, then decimals) hold for rounding them at `count` significant
-// digits: where the first non-zero one stands, the digit past the `count` from there and whether
-// any non-zero one follows, whether the last kept is odd, the last kept that is not 9 and the
-// last that is not 0.
-class significant_probe {
+// The engine's scan of a number's significant digits (significant_scan) as a sink: the
+// formatters read what rounding at a count of digits past decimal_capacity needs as the digits
+// pass.
+class significant_probe : public significant_scan {
  public:
-  explicit significant_probe(long long count) noexcept : count_(count) {}
+  explicit significant_probe(long long count) noexcept : significant_scan(count) {}
 
   bool failed() const noexcept { return false; }
-  void put(char c) noexcept {
-    const long long index = seen_++;
-    if (first_ < 0) {
-      if (c == '0') {
-        return;
-      }
-      first_ = index;
-    }
-    const long long place = index - first_;
-    if (place < count_) {
-      not_nine_ = c != '9' ? place : not_nine_;
-      not_zero_ = c != '0' ? place : not_zero_;
-      odd_ = (c - '0') % 2 != 0;
-    } else if (place == count_) {
-      first_dropped_ = c;
-    } else if (c != '0') {
-      nonzero_after_ = true;
-    }
-  }
+  void put(char c) noexcept { take(c); }
   void put_repeated(char c, long long count) noexcept {
-    if (c == '0' && first_ >= 0 && seen_ - first_ > count_) {
-      seen_ += count;  // zeros past the dropped digit change nothing
+    if (c == '0') {
+      take_zeros(count);
       return;
     }
     for (; count > 0; --count) {
-      put(c);
+      take(c);
     }
   }
   void put_ascii(std::string_view text) noexcept {
     for (const char c : text) {
-      put(c);
+      take(c);
     }
   }
   template <class Write>
   void put_direct(std::size_t count, Write write) {
     put_direct_as_text(*this, count, write);
   }
-
-  long long first() const noexcept { return first_; }  // -1: all zeros
-  dropped_part dropped() const noexcept {
-    return dropped_of_digits(first_dropped_, nonzero_after_);
-  }
-  bool odd() const noexcept { return odd_; }
-  long long last_not_nine() const noexcept { return not_nine_; }
-  long long last_not_zero() const noexcept { return not_zero_; }
-
- private:
-  long long count_;
-  long long seen_ = 0;
-  long long first_ = -1;
-  long long not_nine_ = -1;
-  long long not_zero_ = 0;
-  char first_dropped_ = '0';
-  bool nonzero_after_ = false;
-  bool odd_ = false;
 };
 
 // The value of a float, a double or a long double, widened.
