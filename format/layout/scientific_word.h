@@ -76,7 +76,7 @@ template <class Sink, class CharT>
 void put_integer(Sink& sink, const scientific_word& number, const field_style<CharT>&) {
   FIXFMT_ASSERT(number.count >= 1 && number.count <= word_decimals &&
                 number.digits >= powers_of_ten[number.count - 1] &&
-                (number.count == word_decimals || number.digits < powers_of_ten[number.count]));
+                number.digits < powers_of_ten[number.count]);
   sink.put(CharT('0' + number.digits / powers_of_ten[number.count - 1]));
 }
 
