@@ -166,6 +166,10 @@ inline void put_block_digits(char* out, std::uint64_t value) noexcept {
 // once first, which in the commonest path's code would cost the short counts more than it saves.
 FIXFMT_INLINE void put_digits_merged(char* out, int count, std::uint64_t value) noexcept {
   constexpr std::uint32_t eight_digits = 100000000;
+  if (count == 2) {  // cents, the commonest decimals: one pair, with none of the loops' steps
+    std::memcpy(out, digit_pairs + static_cast<std::size_t>(value) * 2, 2);
+    return;
+  }
   while (count >= 8) {
     count -= 8;
     put_eight_digits(out + count, static_cast<std::uint32_t>(value % eight_digits));
