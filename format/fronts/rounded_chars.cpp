@@ -525,6 +525,25 @@ std::string_view without_trailing_zeros(std::string_view digits) noexcept {
   return last == std::string_view::npos ? std::string_view() : digits.substr(0, last + 1);
 }
 
+// The commonest digits in scientific notation, one block's at `count` significant digits (at most
+// a word's 19): the integer part and the block as one number, N = integer * 10^decimals + block,
+// which has `count` digits, or one more, 10^count, where the rounding carried (the exponent then
+// one more). Laid out as a scientific_word, whose common field is stored in a few words; in
+// `placement`, as any field.
+template <class Sink, class CharT, class Placement = no_placement>
+FIXFMT_INLINE void write_block_scientific(Sink& sink, const field_style<CharT>& style,
+                                          const one_block_decimal& digits, int count, int exponent,
+                                          bool upper, Placement placement = {}) {
+  FIXFMT_ASSERT(count >= 1 && count <= word_decimals);
+  // At most 10^count <= 10^19, with no overflow: |value| lies below 10^(exponent + 1), and the
+  // decimals are count - 1 - exponent.
+  std::uint64_t whole = digits.integer() * powers_of_ten[digits.decimals()] + digits.block();
+  const bool carried = whole == powers_of_ten[count];
+  whole = carried ? powers_of_ten[count - 1] : whole;
+  scientific_word number{whole, count, exponent + (carried ? 1 : 0), digits.negative(), upper};
+  write_field(sink, number, style, 0, placement);
+}
+
 // The writer of one field: the sink, the style and the placement, for each notation.
 template <class Sink, class CharT, class Placement>
 class rounded_writer {
@@ -775,11 +794,18 @@ class rounded_writer {
     const bool upper = request_.upper;
     style_.showpoint = request_.alternate;
     style_.drop_minus = false;  // no zero here
-    with_digits_at(number, count - 1 - exponent, [this, count, exponent_size, upper](auto& digits) {
-      scientific_number<std::remove_reference_t<decltype(digits)>> scientific{digits, count,
-                                                                              exponent_size, upper};
-      write_field(sink_, scientific, style_, 0, placement_);
-    });
+    with_digits_at(
+        number, count - 1 - exponent, [this, count, exponent, exponent_size, upper](auto& digits) {
+          using inner = std::remove_reference_t<decltype(digits)>;
+          if constexpr (std::is_same_v<std::remove_cv_t<inner>, one_block_decimal>) {
+            if (count <= word_decimals) {
+              write_block_scientific(sink_, style_, digits, count, exponent, upper, placement_);
+              return;
+            }
+          }
+          scientific_number<inner> scientific{digits, count, exponent_size, upper};
+          write_field(sink_, scientific, style_, 0, placement_);
+        });
     return true;
   }
 
@@ -949,24 +975,6 @@ FIXFMT_INLINE bool write_plain_fixed(const rounded_number& number, const number_
     write_plain_fixed_long(number, request, decimals, buffer, functions);
   }
   return true;
-}
-
-// The commonest digits in scientific notation, one block's at `count` significant digits (at most
-// a word's 19): the integer part and the block as one number, N = integer * 10^decimals + block,
-// which has `count` digits, or one more, 10^count, where the rounding carried (the exponent then
-// one more). Laid out as a scientific_word, whose common field is stored in a few words.
-template <class Sink, class CharT>
-FIXFMT_INLINE void write_block_scientific(Sink& sink, const field_style<CharT>& style,
-                                          const one_block_decimal& digits, int count, int exponent,
-                                          bool upper) {
-  FIXFMT_ASSERT(count >= 1 && count <= word_decimals);
-  // At most 10^count <= 10^19, with no overflow: |value| lies below 10^(exponent + 1), and the
-  // decimals are count - 1 - exponent.
-  std::uint64_t whole = digits.integer() * powers_of_ten[digits.decimals()] + digits.block();
-  const bool carried = whole == powers_of_ten[count];
-  whole = carried ? powers_of_ten[count - 1] : whole;
-  scientific_word number{whole, count, exponent + (carried ? 1 : 0), digits.negative(), upper};
-  write_field(sink, number, style, 0);
 }
 
 // The same for scientific notation: a float or a double whose exponent exponent_of_double
