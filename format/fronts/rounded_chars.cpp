@@ -495,6 +495,42 @@ bool rounds_to_zero(const rounded_number& number, int decimals) noexcept {
   return !rounds_up(number.rule, first.negative, dropped, false);
 }
 
+// A float's or a double's `precision` significant digits (at most a word's 19), exactly, where the
+// engine's one block rounds them: at the decimals that leave that many (exponent_of_double says
+// where they start), the integer part and the block as one number of `precision` digits, or
+// 10^precision where the rounding carried (then one place up). False, having set nothing, for
+// any other value.
+bool significant_of_double(const rounded_number& number, int precision,
+                           decimal_digits& out) noexcept {
+  if ((number.kind != rounded_kind::double_number && number.kind != rounded_kind::float_number) ||
+      number.source != digits_from::exact || precision > word_decimals ||
+      is_zero_double(number.narrow)) {
+    return false;
+  }
+  const int exponent = exponent_of_double(number.narrow);
+  const int decimals = precision - 1 - exponent;
+  if (exponent == no_exponent || decimals < 0 ||
+      !word_decimal::in_one_block(word_parts_of(number.narrow), decimals)) {
+    return false;
+  }
+  bool taken = false;
+  use_short_digits(number.narrow, decimals, number.rule, digits_from::exact,
+                   [&out, &taken, precision, exponent](auto& digits) {
+                     using inner = std::remove_cv_t<std::remove_reference_t<decltype(digits)>>;
+                     if constexpr (std::is_same_v<inner, one_block_decimal>) {
+                       std::uint64_t whole =
+                           digits.integer() * powers_of_ten[digits.decimals()] + digits.block();
+                       const bool carried = whole == powers_of_ten[precision];
+                       whole = carried ? powers_of_ten[precision - 1] : whole;
+                       put_digits(out.digits, precision, whole);
+                       out.count = precision;
+                       out.exponent = exponent + (carried ? 1 : 0);
+                       taken = true;
+                     }
+                   });
+  return taken;
+}
+
 // `number` rounded at `precision` significant digits (1 to decimal_capacity) by its rule, exactly,
 // with all of them (trailing zeros too); zero is one digit 0.
 void significant_of(const rounded_number& number, int precision, decimal_digits& out) noexcept {
@@ -509,7 +545,7 @@ void significant_of(const rounded_number& number, int precision, decimal_digits&
     }
     // Rounding at `precision` digits is rounding at the decimals that leave that many.
     round_at_decimals(out, precision - 1 - out.exponent, number.rule);
-  } else {
+  } else if (!significant_of_double(number, precision, out)) {
     round_significant(wide_value(number), precision, number.rule, out);
   }
   if (out.count == 0) {
