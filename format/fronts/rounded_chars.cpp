@@ -495,6 +495,20 @@ bool rounds_to_zero(const rounded_number& number, int decimals) noexcept {
   return !rounds_up(number.rule, first.negative, dropped, false);
 }
 
+// The one block's digits rounded at the decimals that leave `count` significant digits (1 to a
+// word's 19) of a value of decimal exponent `exponent`, as one number: the integer part and the
+// block, integer * 10^decimals + block, which has `count` digits, or is 10^count where the
+// rounding carried; then it is 10^(count - 1), and the exponent goes one place up. No overflow:
+// |value| lies below 10^(exponent + 1), and the decimals are count - 1 - exponent.
+FIXFMT_INLINE std::uint64_t significant_word(const one_block_decimal& digits, int count,
+                                             int& exponent) noexcept {
+  FIXFMT_ASSERT(count >= 1 && count <= word_decimals);
+  const std::uint64_t whole = digits.integer() * powers_of_ten[digits.decimals()] + digits.block();
+  const bool carried = whole == powers_of_ten[count];
+  exponent += carried ? 1 : 0;
+  return carried ? powers_of_ten[count - 1] : whole;
+}
+
 // A float's or a double's `precision` significant digits (at most a word's 19), exactly, where the
 // engine's one block rounds them: at the decimals that leave that many (exponent_of_double says
 // where they start), the integer part and the block as one number of `precision` digits, or
@@ -518,13 +532,11 @@ bool significant_of_double(const rounded_number& number, int precision,
                    [&out, &taken, precision, exponent](auto& digits) {
                      using inner = std::remove_cv_t<std::remove_reference_t<decltype(digits)>>;
                      if constexpr (std::is_same_v<inner, one_block_decimal>) {
-                       std::uint64_t whole =
-                           digits.integer() * powers_of_ten[digits.decimals()] + digits.block();
-                       const bool carried = whole == powers_of_ten[precision];
-                       whole = carried ? powers_of_ten[precision - 1] : whole;
-                       put_digits(out.digits, precision, whole);
+                       int rounded_exponent = exponent;
+                       put_digits(out.digits, precision,
+                                  significant_word(digits, precision, rounded_exponent));
                        out.count = precision;
-                       out.exponent = exponent + (carried ? 1 : 0);
+                       out.exponent = rounded_exponent;
                        taken = true;
                      }
                    });
@@ -562,21 +574,14 @@ std::string_view without_trailing_zeros(std::string_view digits) noexcept {
 }
 
 // The commonest digits in scientific notation, one block's at `count` significant digits (at most
-// a word's 19): the integer part and the block as one number, N = integer * 10^decimals + block,
-// which has `count` digits, or one more, 10^count, where the rounding carried (the exponent then
-// one more). Laid out as a scientific_word, whose common field is stored in a few words; in
-// `placement`, as any field.
+// a word's 19), as one number (significant_word), laid out as a scientific_word, whose common
+// field is stored in a few words; in `placement`, as any field.
 template <class Sink, class CharT, class Placement = no_placement>
 FIXFMT_INLINE void write_block_scientific(Sink& sink, const field_style<CharT>& style,
                                           const one_block_decimal& digits, int count, int exponent,
                                           bool upper, Placement placement = {}) {
-  FIXFMT_ASSERT(count >= 1 && count <= word_decimals);
-  // At most 10^count <= 10^19, with no overflow: |value| lies below 10^(exponent + 1), and the
-  // decimals are count - 1 - exponent.
-  std::uint64_t whole = digits.integer() * powers_of_ten[digits.decimals()] + digits.block();
-  const bool carried = whole == powers_of_ten[count];
-  whole = carried ? powers_of_ten[count - 1] : whole;
-  scientific_word number{whole, count, exponent + (carried ? 1 : 0), digits.negative(), upper};
+  const std::uint64_t whole = significant_word(digits, count, exponent);
+  scientific_word number{whole, count, exponent, digits.negative(), upper};
   write_field(sink, number, style, 0, placement);
 }
 
