@@ -95,9 +95,9 @@ void put_decimals(Sink& sink, const scientific_word& number, CharT) {
 // others are made in one word from the digits' eight (eight_digit_word) and stored at once, then
 // the exponent over the word's spill: no loop, and no branch on the digits, where the part-by-part
 // layout copies each part through a text of its own.
-inline void put_field(claimed_sink& sink, scientific_word& number, const field_style<char>& style,
-                      char sign, const field_tail& tail, const padding<char>& pad,
-                      const no_placement& placed) {
+FIXFMT_INLINE void put_field(claimed_sink& sink, scientific_word& number,
+                             const field_style<char>& style, char sign, const field_tail& tail,
+                             const padding<char>& pad, const no_placement& placed) {
   const int count = number.count;
   if (pad.count != 0 || style.suffix_size != 0 || count < 3 || count > 7 ||
       number.exponent <= -100 || number.exponent >= 100) {
