@@ -166,12 +166,8 @@ inline void put_block_digits(char* out, std::uint64_t value) noexcept {
 // once first, which in the commonest path's code would cost the short counts more than it saves.
 FIXFMT_INLINE void put_digits_merged(char* out, int count, std::uint64_t value) noexcept {
   constexpr std::uint32_t eight_digits = 100000000;
-  if (count <= 2) {  // cents, the commonest decimals, or one digit: with none of the loops' steps
-    if (count == 2) {
-      std::memcpy(out, digit_pairs + static_cast<std::size_t>(value) * 2, 2);
-    } else if (count == 1) {
-      out[0] = static_cast<char>('0' + value);
-    }
+  if (count == 2) {  // cents, the commonest decimals: one pair, with none of the loops' steps
+    std::memcpy(out, digit_pairs + static_cast<std::size_t>(value) * 2, 2);
     return;
   }
   while (count >= 8) {
