@@ -48,7 +48,7 @@ class significant_digits {
 
  private:
   decimal_digits& out_;
-  significant_scan scan_;
+  significant_scan<false> scan_;
 };
 
 // A lower bound of the decimal exponent of a non-zero value, two or three below it, so that at

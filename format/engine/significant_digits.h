@@ -4,6 +4,7 @@
 #define FIXFMT_FORMAT_ENGINE_SIGNIFICANT_DIGITS_H
 
 #include "../rounding"
+#include "assertion.h"
 #include "decimal_digits.h"
 #include "rounding.h"
 
@@ -12,15 +13,19 @@ namespace detail {
 
 // What a number's digits, fed in order (integer, then decimals), hold for rounding them at
 // `count` significant digits (1 or more): where the first non-zero one stands (its index among
-// those fed), the digit past the `count` from there and whether any non-zero one follows, whether
-// the last kept is odd, the last kept that is not 9 and the last that is not 0 (their places
-// counted from the first kept). The kept digits go to `kept` where it is given, which then has
-// room for `count`. The one scan of the engine's significant digits and of the formatters'
-// counts past them.
+// those fed), the digit past the `count` from there and whether any non-zero one follows, and
+// whether the last kept is odd. The one scan of the engine's significant digits and of the
+// formatters' counts past them. The engine's (`probe` false) keeps the digits in room for
+// `count` of them and reads the last one's parity from there; the formatters' (`probe` true),
+// at any count, keeps none and follows the last kept digit that is odd, not 9 and not 0 as they
+// pass (their places counted from the first kept), which the engine's loop then does not carry.
+template <bool probe>
 class significant_scan {
  public:
   explicit significant_scan(long long count, char* kept = nullptr) noexcept
-      : count_(count), kept_(kept) {}
+      : count_(count), kept_(kept) {
+    FIXFMT_ASSERT(probe || kept != nullptr);
+  }
 
   void take(char c) noexcept {
     const long long index = seen_++;
@@ -32,12 +37,13 @@ class significant_scan {
     }
     const long long place = index - first_;
     if (place < count_) {
-      if (kept_ != nullptr) {
+      if constexpr (probe) {
+        not_nine_ = c != '9' ? place : not_nine_;
+        not_zero_ = c != '0' ? place : not_zero_;
+        odd_ = (c - '0') % 2 != 0;
+      } else {
         kept_[place] = c;
       }
-      not_nine_ = c != '9' ? place : not_nine_;
-      not_zero_ = c != '0' ? place : not_zero_;
-      odd_ = (c - '0') % 2 != 0;
     } else if (place == count_) {
       first_dropped_ = c;
     } else if (c != '0') {
@@ -65,9 +71,15 @@ class significant_scan {
   dropped_part dropped(bool beyond = false) const noexcept {
     return dropped_of_digits(first_dropped_, nonzero_after_ || beyond);
   }
-  bool odd() const noexcept { return odd_; }
-  long long last_not_nine() const noexcept { return not_nine_; }  // -1: all nines
-  long long last_not_zero() const noexcept { return not_zero_; }
+  bool odd() const noexcept {
+    if constexpr (probe) {
+      return odd_;
+    } else {
+      return kept() > 0 && (kept_[kept() - 1] - '0') % 2 != 0;
+    }
+  }
+  long long last_not_nine() const noexcept { return not_nine_; }  // -1: all nines (probe)
+  long long last_not_zero() const noexcept { return not_zero_; }  // (probe)
 
  private:
   long long count_;

@@ -293,9 +293,9 @@ class leading_digits_sink {
 // The engine's scan of a number's significant digits (significant_scan) as a sink: the
 // formatters read what rounding at a count of digits past decimal_capacity needs as the digits
 // pass.
-class significant_probe : public significant_scan {
+class significant_probe : public significant_scan<true> {
  public:
-  explicit significant_probe(long long count) noexcept : significant_scan(count) {}
+  explicit significant_probe(long long count) noexcept : significant_scan<true>(count) {}
 
   bool failed() const noexcept { return false; }
   void put(char c) noexcept { take(c); }
