@@ -90,30 +90,39 @@ void put_decimals(Sink& sink, const scientific_word& number, CharT) {
   sink.put_ascii(exponent_text(number.exponent, number.upper).view());
 }
 
-// The commonest such field, standing alone in memory that the sink handed out whole: 3 to 7
-// digits ("{:.6e}" has 7) and an exponent of two digits. The first digit, the point and the
-// others are made in one word from the digits' eight (eight_digit_word) and stored at once, then
-// the exponent over the word's spill: no loop, and no branch on the digits, where the part-by-part
-// layout copies each part through a text of its own.
+// Such a field standing alone in memory that the sink handed out whole, with an exponent of two
+// digits. At 3 to 7 digits ("{:.6e}" has 7), the first digit, the point and the others are made
+// in one word from the digits' eight (eight_digit_word) and stored at once, then the exponent
+// over the word's spill: no loop, and no branch on the digits. At 8 to 19, the digits are written
+// out whole first and copied after the first digit and the point, with no division by a power of
+// ten for the first digit, which the part-by-part layout takes.
 FIXFMT_INLINE void put_field(claimed_sink& sink, scientific_word& number,
                              const field_style<char>& style, char sign, const field_tail& tail,
                              const padding<char>& pad, const no_placement& placed) {
   const int count = number.count;
-  if (pad.count != 0 || style.suffix_size != 0 || count < 3 || count > 7 ||
-      number.exponent <= -100 || number.exponent >= 100) {
+  if (pad.count != 0 || style.suffix_size != 0 || count < 3 || number.exponent <= -100 ||
+      number.exponent >= 100) {
     put_field<claimed_sink, scientific_word, char, no_placement>(sink, number, style, sign, tail,
                                                                  pad, placed);
     return;
   }
   put_sign<char>(sink, sign);
   char* const out = sink.next();
-  // The digits in the word's lowest `count` bytes, the first lowest; then the point after it.
-  const std::uint64_t digits =
-      eight_digit_word(static_cast<std::uint32_t>(number.digits)) >> (8 * (8 - count));
-  const std::uint64_t text = (digits & 0xff) |
-                             std::uint64_t{static_cast<unsigned char>(style.point)} << 8 |
-                             (digits >> 8) << 16;
-  put_word(out, text);  // count + 1 characters, the rest under the exponent (count >= 3)
+  if (count <= 7) {
+    // The digits in the word's lowest `count` bytes, the first lowest; then the point after it.
+    const std::uint64_t digits =
+        eight_digit_word(static_cast<std::uint32_t>(number.digits)) >> (8 * (8 - count));
+    const std::uint64_t text = (digits & 0xff) |
+                               std::uint64_t{static_cast<unsigned char>(style.point)} << 8 |
+                               (digits >> 8) << 16;
+    put_word(out, text);  // count + 1 characters, the rest under the exponent (count >= 3)
+  } else {
+    char text[word_decimals];
+    put_digits(text, count, number.digits);
+    out[0] = text[0];
+    out[1] = style.point;
+    copy_chars(out + 2, text + 1, static_cast<std::size_t>(count - 1));
+  }
   const int magnitude = number.exponent < 0 ? -number.exponent : number.exponent;
   char* const mark = out + count + 1;
   mark[0] = number.upper ? 'E' : 'e';
