@@ -574,15 +574,15 @@ std::string_view without_trailing_zeros(std::string_view digits) noexcept {
 }
 
 // The commonest digits in scientific notation, one block's at `count` significant digits (at most
-// a word's 19), as one number (significant_word), laid out as a scientific_word, whose common
-// field is stored in a few words; in `placement`, as any field.
-template <class Sink, class CharT, class Placement = no_placement>
+// a word's 19), as one number (significant_word), laid out as a scientific_word, whose field
+// standing alone is stored in a few words.
+template <class Sink, class CharT>
 FIXFMT_INLINE void write_block_scientific(Sink& sink, const field_style<CharT>& style,
                                           const one_block_decimal& digits, int count, int exponent,
-                                          bool upper, Placement placement = {}) {
+                                          bool upper) {
   const std::uint64_t whole = significant_word(digits, count, exponent);
   scientific_word number{whole, count, exponent, digits.negative(), upper};
-  write_field(sink, number, style, 0, placement);
+  write_field(sink, number, style, 0);
 }
 
 // The writer of one field: the sink, the style and the placement, for each notation.
@@ -835,18 +835,14 @@ class rounded_writer {
     const bool upper = request_.upper;
     style_.showpoint = request_.alternate;
     style_.drop_minus = false;  // no zero here
-    with_digits_at(
-        number, count - 1 - exponent, [this, count, exponent, exponent_size, upper](auto& digits) {
-          using inner = std::remove_reference_t<decltype(digits)>;
-          if constexpr (std::is_same_v<std::remove_cv_t<inner>, one_block_decimal>) {
-            if (count <= word_decimals) {
-              write_block_scientific(sink_, style_, digits, count, exponent, upper, placement_);
-              return;
-            }
-          }
-          scientific_number<inner> scientific{digits, count, exponent_size, upper};
-          write_field(sink_, scientific, style_, 0, placement_);
-        });
+    // In a placement or under a locale, the routed number: a scientific_word measured no faster
+    // there ({:>15.6e} of amounts 49.0 ns and 50.3), its digits taken by the layout's general part
+    // a division at a time.
+    with_digits_at(number, count - 1 - exponent, [this, count, exponent_size, upper](auto& digits) {
+      scientific_number<std::remove_reference_t<decltype(digits)>> scientific{digits, count,
+                                                                              exponent_size, upper};
+      write_field(sink_, scientific, style_, 0, placement_);
+    });
     return true;
   }
 
