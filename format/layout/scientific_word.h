@@ -1,5 +1,5 @@
 // A number in scientific notation whose significant digits fit one word, and its exponent as the
-// libraries write it: the layout's part for the e and E types of the formatters.
+// libraries write it: how the layout writes the e and E types of the formatters.
 #ifndef FIXFMT_FORMAT_LAYOUT_SCIENTIFIC_WORD_H
 #define FIXFMT_FORMAT_LAYOUT_SCIENTIFIC_WORD_H
 
