@@ -72,21 +72,27 @@ FIXFMT_INLINE void put_eight_digits(char* out, std::uint32_t value) noexcept {
   std::memcpy(out + 6, digit_pairs + (y >> 57) * 2, 2);
 }
 
+// The pair of digits at the top of `y` (put_eight_digits's steps) as the low 16 bits of a word,
+// the first digit lowest.
+FIXFMT_INLINE std::uint64_t digit_pair_bits(std::uint64_t y) noexcept {
+  const char* const pair = digit_pairs + (y >> 57) * 2;
+  return static_cast<std::uint64_t>(static_cast<unsigned char>(pair[0])) |
+         static_cast<std::uint64_t>(static_cast<unsigned char>(pair[1])) << 8;
+}
+
 // The eight digits of `value` (below 10^8), with leading zeros, as one word whose lowest byte
 // holds the first: put_eight_digits's steps, the pairs joined in a register rather than stored.
+// The four steps written out: merged into a large caller (a formatter's front), the compiler
+// leaves a loop of them rolled.
 FIXFMT_INLINE std::uint64_t eight_digit_word(std::uint32_t value) noexcept {
   constexpr std::uint64_t scale = 144115188076u;  // 2^57 / 10^6, rounded up
   constexpr std::uint64_t fraction = (std::uint64_t{1} << 57) - 1;
-  std::uint64_t y = value * scale;
-  std::uint64_t word = 0;
-  for (int shift = 0; shift < 64; shift += 16) {
-    const char* const pair = digit_pairs + (y >> 57) * 2;
-    word |= (static_cast<std::uint64_t>(static_cast<unsigned char>(pair[0])) |
-             static_cast<std::uint64_t>(static_cast<unsigned char>(pair[1])) << 8)
-            << shift;
-    y = (y & fraction) * 100;
-  }
-  return word;
+  const std::uint64_t y0 = value * scale;
+  const std::uint64_t y1 = (y0 & fraction) * 100;
+  const std::uint64_t y2 = (y1 & fraction) * 100;
+  const std::uint64_t y3 = (y2 & fraction) * 100;
+  return digit_pair_bits(y0) | digit_pair_bits(y1) << 16 | digit_pair_bits(y2) << 32 |
+         digit_pair_bits(y3) << 48;
 }
 
 // Stores the `size` (1 to 8) lowest bytes of `word` at `out`, its lowest byte first: one store
@@ -209,6 +215,10 @@ inline void put_block_digits(char* out, std::uint64_t value) noexcept {
 // once first, which in the commonest path's code would cost the short counts more than it saves.
 FIXFMT_INLINE void put_digits_merged(char* out, int count, std::uint64_t value) noexcept {
   constexpr std::uint32_t eight_digits = 100000000;
+  if (count == 2) {  // cents, the commonest decimals: one pair, with none of the loops' steps
+    std::memcpy(out, digit_pairs + static_cast<std::size_t>(value) * 2, 2);
+    return;
+  }
   while (count >= 8) {
     count -= 8;
     put_eight_digits(out + count, static_cast<std::uint32_t>(value % eight_digits));

@@ -17,12 +17,13 @@ namespace fixfmt {
 namespace detail {
 namespace {
 
-// The leading significant digits of a number's decimal expansion, fed to it in order, and what
-// the digits past them are worth.
+// The leading significant digits of a number's decimal expansion, fed to it in chunks in order,
+// each with the place of its first digit, and what the digits past them are worth: the scan
+// (significant_scan), with the exponent of the first non-zero digit.
 class significant_digits {
  public:
   significant_digits(decimal_digits& out, int precision) noexcept
-      : out_(out), precision_(precision) {
+      : out_(out), scan_(precision, out.digits) {
     out_.count = 0;
     out_.exponent = 0;
   }
@@ -30,38 +31,24 @@ class significant_digits {
   // `position` is the place value (as an exponent of ten) of the first digit of `chunk`.
   void take(std::string_view chunk, int position) noexcept {
     for (const char c : chunk) {
-      if (seen_ == 0 && c == '0') {
-        --position;
-        continue;  // a leading zero
-      }
-      if (seen_ == 0) {
+      if (scan_.first() < 0 && c != '0') {
         out_.exponent = position;
       }
-      if (seen_ < precision_) {
-        out_.digits[out_.count++] = c;
-      } else if (seen_ == precision_) {
-        first_dropped_ = c;
-      } else if (c != '0') {
-        nonzero_dropped_ = true;
-      }
-      ++seen_;
+      scan_.take(c);
       --position;
     }
+    out_.count = static_cast<int>(scan_.kept());
   }
 
   // What the digits past the kept ones are worth, as a fraction of one unit of the last kept
   // digit; `beyond` is whether the value has non-zero digits past the last one fed. At least one
   // digit past the kept ones must have been fed.
-  dropped_part dropped(bool beyond) const noexcept {
-    return dropped_of_digits(first_dropped_, nonzero_dropped_ || beyond);
-  }
+  dropped_part dropped(bool beyond) const noexcept { return scan_.dropped(beyond); }
+  bool odd() const noexcept { return scan_.odd(); }
 
  private:
   decimal_digits& out_;
-  int precision_;
-  int seen_ = 0;
-  char first_dropped_ = '0';
-  bool nonzero_dropped_ = false;
+  significant_scan<false> scan_;
 };
 
 // A lower bound of the decimal exponent of a non-zero value, two or three below it, so that at
@@ -171,8 +158,7 @@ dropped_part round_significant(const long double& value, int precision, rounding
     take_exact_digits(parts, decimals, result);
   }
   const dropped_part dropped = result.dropped(binary_places(parts) > decimals);
-  const bool odd = (out.digits[out.count - 1] - '0') % 2 != 0;
-  if (rounds_up(rule, out.negative, dropped, odd)) {
+  if (rounds_up(rule, out.negative, dropped, result.odd())) {
     raise_last_digit(out);
   }
   return dropped;

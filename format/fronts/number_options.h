@@ -201,29 +201,25 @@ constexpr bool read_count(const CharT*& p, const CharT* end, long long& value,
   return !precision;  // a precision's point must be followed by one
 }
 
-// The type at `p`, if one of the types.
+// The type at `p`, if one of the types. Its letter in lower case first (E, F and G are e, f and
+// g less 32), so that one compare settles each, and the case from the letter's bit: the parse of
+// "{:.2f}" runs at every call.
 template <class CharT>
 constexpr bool read_type(CharT c, number_request& request) noexcept {
-  switch (c) {
-    case 'f':
-    case 'F':
-      request.type = number_type::fixed;
-      break;
-    case 'e':
-    case 'E':
-      request.type = number_type::scientific;
-      break;
-    case 'g':
-    case 'G':
-      request.type = number_type::general;
-      break;
-    case '%':
-      request.type = number_type::percent;
-      break;
-    default:
-      return false;
+  const bool letter = c == 'E' || c == 'F' || c == 'G';
+  const CharT lower = letter ? static_cast<CharT>(c + ('a' - 'A')) : c;
+  if (lower == 'f') {
+    request.type = number_type::fixed;
+  } else if (lower == 'e') {
+    request.type = number_type::scientific;
+  } else if (lower == 'g') {
+    request.type = number_type::general;
+  } else if (lower == '%') {
+    request.type = number_type::percent;
+  } else {
+    return false;
   }
-  request.upper = c == 'F' || c == 'E' || c == 'G';
+  request.upper = letter;
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include <format/fronts/record_writer.h>
 #include <format/layout/digit_grouping.h>
 #include <format/layout/range_sink.h>
+#include <format/layout/scientific_word.h>
 
 #include <algorithm>
 #include <climits>
@@ -248,17 +249,7 @@ void put_integer(Sink& sink, scientific_number<Inner>& number, const field_style
     put_decimals(router, number.inner, CharT());
   }
   const long long exponent = number.inner.integer_size() - 1 - router.skipped();
-  sink.put(CharT(number.upper ? 'E' : 'e'));
-  sink.put(CharT(exponent < 0 ? '-' : '+'));
-  const long long magnitude = exponent < 0 ? -exponent : exponent;
-  char digits[8];
-  int size = 0;
-  for (long long rest = magnitude; rest > 0 || size < 2; rest /= 10) {
-    digits[size++] = static_cast<char>('0' + rest % 10);
-  }
-  while (size > 0) {
-    sink.put(CharT(digits[--size]));
-  }
+  sink.put_ascii(exponent_text(static_cast<int>(exponent), number.upper).view());
 }
 
 template <class Sink, class Inner, class CharT>
@@ -299,70 +290,33 @@ class leading_digits_sink {
   int count_ = 0;
 };
 
-// What a number's digits (integer, then decimals) hold for rounding them at `count` significant
-// digits: where the first non-zero one stands, the digit past the `count` from there and whether
-// any non-zero one follows, whether the last kept is odd, the last kept that is not 9 and the
-// last that is not 0.
-class significant_probe {
+// The engine's scan of a number's significant digits (significant_scan) as a sink: the
+// formatters read what rounding at a count of digits past decimal_capacity needs as the digits
+// pass.
+class significant_probe : public significant_scan<true> {
  public:
-  explicit significant_probe(long long count) noexcept : count_(count) {}
+  explicit significant_probe(long long count) noexcept : significant_scan<true>(count) {}
 
   bool failed() const noexcept { return false; }
-  void put(char c) noexcept {
-    const long long index = seen_++;
-    if (first_ < 0) {
-      if (c == '0') {
-        return;
-      }
-      first_ = index;
-    }
-    const long long place = index - first_;
-    if (place < count_) {
-      not_nine_ = c != '9' ? place : not_nine_;
-      not_zero_ = c != '0' ? place : not_zero_;
-      odd_ = (c - '0') % 2 != 0;
-    } else if (place == count_) {
-      first_dropped_ = c;
-    } else if (c != '0') {
-      nonzero_after_ = true;
-    }
-  }
+  void put(char c) noexcept { take(c); }
   void put_repeated(char c, long long count) noexcept {
-    if (c == '0' && first_ >= 0 && seen_ - first_ > count_) {
-      seen_ += count;  // zeros past the dropped digit change nothing
+    if (c == '0') {
+      take_zeros(count);
       return;
     }
     for (; count > 0; --count) {
-      put(c);
+      take(c);
     }
   }
   void put_ascii(std::string_view text) noexcept {
     for (const char c : text) {
-      put(c);
+      take(c);
     }
   }
   template <class Write>
   void put_direct(std::size_t count, Write write) {
     put_direct_as_text(*this, count, write);
   }
-
-  long long first() const noexcept { return first_; }  // -1: all zeros
-  dropped_part dropped() const noexcept {
-    return dropped_of_digits(first_dropped_, nonzero_after_);
-  }
-  bool odd() const noexcept { return odd_; }
-  long long last_not_nine() const noexcept { return not_nine_; }
-  long long last_not_zero() const noexcept { return not_zero_; }
-
- private:
-  long long count_;
-  long long seen_ = 0;
-  long long first_ = -1;
-  long long not_nine_ = -1;
-  long long not_zero_ = 0;
-  char first_dropped_ = '0';
-  bool nonzero_after_ = false;
-  bool odd_ = false;
 };
 
 // The value of a float, a double or a long double, widened.
@@ -541,6 +495,54 @@ bool rounds_to_zero(const rounded_number& number, int decimals) noexcept {
   return !rounds_up(number.rule, first.negative, dropped, false);
 }
 
+// The one block's digits rounded at the decimals that leave `count` significant digits (1 to a
+// word's 19) of a value of decimal exponent `exponent`, as one number: the integer part and the
+// block, integer * 10^decimals + block, which has `count` digits, or is 10^count where the
+// rounding carried; then it is 10^(count - 1), and the exponent goes one place up. No overflow:
+// |value| lies below 10^(exponent + 1), and the decimals are count - 1 - exponent.
+FIXFMT_INLINE std::uint64_t significant_word(const one_block_decimal& digits, int count,
+                                             int& exponent) noexcept {
+  FIXFMT_ASSERT(count >= 1 && count <= word_decimals);
+  const std::uint64_t whole = digits.integer() * powers_of_ten[digits.decimals()] + digits.block();
+  const bool carried = whole == powers_of_ten[count];
+  exponent += carried ? 1 : 0;
+  return carried ? powers_of_ten[count - 1] : whole;
+}
+
+// A float's or a double's `precision` significant digits (at most a word's 19), exactly, where the
+// engine's one block rounds them: at the decimals that leave that many (exponent_of_double says
+// where they start), the integer part and the block as one number of `precision` digits, or
+// 10^precision where the rounding carried (then one place up). False, having set nothing, for
+// any other value.
+bool significant_of_double(const rounded_number& number, int precision,
+                           decimal_digits& out) noexcept {
+  if ((number.kind != rounded_kind::double_number && number.kind != rounded_kind::float_number) ||
+      number.source != digits_from::exact || precision > word_decimals ||
+      is_zero_double(number.narrow)) {
+    return false;
+  }
+  const int exponent = exponent_of_double(number.narrow);
+  const int decimals = precision - 1 - exponent;
+  if (exponent == no_exponent || decimals < 0 ||
+      !word_decimal::in_one_block(word_parts_of(number.narrow), decimals)) {
+    return false;
+  }
+  bool taken = false;
+  use_short_digits(number.narrow, decimals, number.rule, digits_from::exact,
+                   [&out, &taken, precision, exponent](auto& digits) {
+                     using inner = std::remove_cv_t<std::remove_reference_t<decltype(digits)>>;
+                     if constexpr (std::is_same_v<inner, one_block_decimal>) {
+                       int rounded_exponent = exponent;
+                       put_digits(out.digits, precision,
+                                  significant_word(digits, precision, rounded_exponent));
+                       out.count = precision;
+                       out.exponent = rounded_exponent;
+                       taken = true;
+                     }
+                   });
+  return taken;
+}
+
 // `number` rounded at `precision` significant digits (1 to decimal_capacity) by its rule, exactly,
 // with all of them (trailing zeros too); zero is one digit 0.
 void significant_of(const rounded_number& number, int precision, decimal_digits& out) noexcept {
@@ -555,7 +557,7 @@ void significant_of(const rounded_number& number, int precision, decimal_digits&
     }
     // Rounding at `precision` digits is rounding at the decimals that leave that many.
     round_at_decimals(out, precision - 1 - out.exponent, number.rule);
-  } else {
+  } else if (!significant_of_double(number, precision, out)) {
     round_significant(wide_value(number), precision, number.rule, out);
   }
   if (out.count == 0) {
@@ -565,36 +567,22 @@ void significant_of(const rounded_number& number, int precision, decimal_digits&
   out.count = precision;
 }
 
-// An exponent as the libraries write it: its sign and at least two digits ("e+05", "E-300").
-struct exponent_text {
-  char data[8];
-  std::size_t size = 0;
-
-  exponent_text(int exponent, bool upper) noexcept {
-    data[size++] = upper ? 'E' : 'e';
-    data[size++] = exponent < 0 ? '-' : '+';
-    const int magnitude = exponent < 0 ? -exponent : exponent;
-    if (magnitude < 100) {  // the commonest: two digits, one pair
-      std::memcpy(data + size, digit_pairs + 2 * magnitude, 2);
-      size += 2;
-      return;
-    }
-    char reversed[6];
-    int count = 0;
-    for (int rest = magnitude; rest > 0 || count < 2; rest /= 10) {
-      reversed[count++] = static_cast<char>('0' + rest % 10);
-    }
-    while (count > 0) {
-      data[size++] = reversed[--count];
-    }
-  }
-  std::string_view view() const noexcept { return {data, size}; }
-};
-
 // Digits without their trailing zeros.
 std::string_view without_trailing_zeros(std::string_view digits) noexcept {
   const std::size_t last = digits.find_last_not_of('0');
   return last == std::string_view::npos ? std::string_view() : digits.substr(0, last + 1);
+}
+
+// The commonest digits in scientific notation, one block's at `count` significant digits (at most
+// a word's 19), as one number (significant_word), laid out as a scientific_word, whose field
+// standing alone is stored in a few words.
+template <class Sink, class CharT>
+FIXFMT_INLINE void write_block_scientific(Sink& sink, const field_style<CharT>& style,
+                                          const one_block_decimal& digits, int count, int exponent,
+                                          bool upper) {
+  const std::uint64_t whole = significant_word(digits, count, exponent);
+  scientific_word number{whole, count, exponent, digits.negative(), upper};
+  write_field(sink, number, style, 0);
 }
 
 // The writer of one field: the sink, the style and the placement, for each notation.
@@ -847,6 +835,9 @@ class rounded_writer {
     const bool upper = request_.upper;
     style_.showpoint = request_.alternate;
     style_.drop_minus = false;  // no zero here
+    // In a placement or under a locale, the routed number: a scientific_word measured no faster
+    // there ({:>15.6e} of amounts 49.0 ns and 50.3), its digits taken by the layout's general part
+    // a division at a time.
     with_digits_at(number, count - 1 - exponent, [this, count, exponent_size, upper](auto& digits) {
       scientific_number<std::remove_reference_t<decltype(digits)>> scientific{digits, count,
                                                                               exponent_size, upper};
@@ -981,9 +972,31 @@ FIXFMT_NOINLINE void write_plain_fixed_long(const rounded_number& number,
       styled_number<basic_buffer_sink<CharT>, CharT, no_placement>{sink, style, 0, no_placement()});
 }
 
+// The plain fixed field's digits into the layout: the one block's as a units_decimal, whose
+// sign and integer part of 4 to 8 digits the layout writes with no branch on them (amounts', whose
+// sign and count of integer digits change from one to the next, the formatters' commonest
+// numbers); the others as they are.
+template <class Sink, class CharT>
+struct amount_number {
+  Sink& sink;
+  const field_style<CharT>& style;
+
+  template <class Number>
+  FIXFMT_INLINE void operator()(Number& number) const {
+    if constexpr (std::is_same_v<Number, one_block_decimal>) {
+      units_decimal units;
+      units.assign_parts(number.integer(), number.integer_size(), number.block(), number.decimals(),
+                         number.negative());
+      write_field(sink, units, style, 0);
+    } else {
+      write_field(sink, number, style, 0);
+    }
+  }
+};
+
 template <class CharT>
-bool write_plain_fixed(const rounded_number& number, const number_request& request, void* buffer,
-                       const basic_buffer_functions<CharT>& functions) {
+FIXFMT_INLINE bool write_plain_fixed(const rounded_number& number, const number_request& request,
+                                     void* buffer, const basic_buffer_functions<CharT>& functions) {
   if (request.type != number_type::fixed || request.zero_sign || request.separator != '\0' ||
       (number.kind != rounded_kind::double_number && number.kind != rounded_kind::float_number) ||
       kind_of(number.narrow) != value_kind::finite) {
@@ -994,47 +1007,11 @@ bool write_plain_fixed(const rounded_number& number, const number_request& reque
   style.plus = request.plus;
   style.showpoint = request.alternate;
   basic_buffer_sink<CharT> sink(buffer, functions);
-  using use = styled_number<basic_buffer_sink<CharT>, CharT, no_placement>;
   if (!use_short_digits(number.narrow, decimals, number.rule, number.source,
-                        use{sink, style, 0, no_placement()})) {
+                        amount_number<basic_buffer_sink<CharT>, CharT>{sink, style})) {
     write_plain_fixed_long(number, request, decimals, buffer, functions);
   }
   return true;
-}
-
-// The commonest digits in scientific notation, one block's (at most 20 integer digits and 19
-// decimals): written out whole first, then laid out as text, the first digit, the point and the
-// `count` - 1 after it, with the exponent that the leading zeros say (a carry gives one more
-// digit, a zero, dropped), instead of routed one by one through a scientific_sink.
-template <class Sink, class CharT>
-void write_block_scientific(Sink& sink, field_style<CharT>& style, const one_block_decimal& digits,
-                            int count, bool upper) {
-  char text[word_decimals + 1 + word_decimals];
-  const int integer = digits.integer_size();
-  const int decimals = digits.decimals();
-  int size = integer + decimals;
-  int first = 0;
-  if (size <= 8) {
-    // The integer part below 10^integer and the block below 10^decimals, as one number below
-    // 10^8: its eight digits in one step with no loop, its first from its count of digits.
-    const std::uint64_t whole = digits.integer() * powers_of_ten[decimals] + digits.block();
-    put_eight_digits(text, static_cast<std::uint32_t>(whole));
-    first = 8 - digit_count(whole);
-    size = 8;
-  } else {
-    digits.put_integer(text);
-    digits.put_block(text + integer);
-    while (first + 1 < size && text[first] == '0') {
-      ++first;
-    }
-  }
-  FIXFMT_ASSERT(size - first >= count);  // the value is not zero: its count digits are there
-  const exponent_text exponent(size - decimals - 1 - first, upper);
-  style.set_suffix(exponent.view());
-  const std::string_view rest(text + first + 1, static_cast<std::size_t>(count - 1));
-  spelled_number spelled{digits.negative(), std::string_view(text + first, 1),
-                         count > 1 || style.showpoint, rest, true};
-  write_field(sink, spelled, style, 0);
 }
 
 // The same for scientific notation: a float or a double whose exponent exponent_of_double
@@ -1060,14 +1037,16 @@ bool write_plain_scientific(const rounded_number& number, const number_request& 
   const int exponent_size = (exponent < 0 ? -exponent : exponent) >= 100 ? 3 : 2;
   const bool upper = request.upper;
   with_rounded_digits(number.narrow, count - 1 - exponent, number.rule, digits_from::exact,
-                      [&sink, &style, count, exponent_size, upper](auto& digits) {
+                      [&sink, &style, count, exponent, exponent_size, upper](auto& digits) {
                         using inner = std::remove_reference_t<decltype(digits)>;
                         if constexpr (std::is_same_v<std::remove_cv_t<inner>, one_block_decimal>) {
-                          write_block_scientific(sink, style, digits, count, upper);
-                        } else {
-                          scientific_number<inner> scientific{digits, count, exponent_size, upper};
-                          write_field(sink, scientific, style, 0);
+                          if (count <= word_decimals) {
+                            write_block_scientific(sink, style, digits, count, exponent, upper);
+                            return;
+                          }
                         }
+                        scientific_number<inner> scientific{digits, count, exponent_size, upper};
+                        write_field(sink, scientific, style, 0);
                       });
   return true;
 }
@@ -1160,8 +1139,8 @@ void placed_rounded(const rounded_number& number, const number_request& request,
 }
 
 template <class CharT>
-void plain_rounded(const rounded_number& number, const number_request& request, void* buffer,
-                   const basic_buffer_functions<CharT>& functions) {
+FIXFMT_INLINE void plain_rounded(const rounded_number& number, const number_request& request,
+                                 void* buffer, const basic_buffer_functions<CharT>& functions) {
   if (!write_plain_fixed(number, request, buffer, functions) &&
       !write_plain_scientific(number, request, buffer, functions)) {
     write_rounded(number, request, no_placement(), nullptr, buffer, functions);
