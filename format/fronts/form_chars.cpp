@@ -12,6 +12,7 @@
 #include <format/engine/source_decimal.h>
 #include <format/fronts/chars_front.h>
 #include <format/fronts/form_front.h>
+#include <format/fronts/source_front.h>
 
 #include <algorithm>
 #include <climits>
@@ -168,12 +169,7 @@ struct source_value {
   }
   std::to_chars_result to_chars_at(char* first, char* last, int decimals,
                                    rounding rule) const noexcept {
-    if (no_room_for_decimals(first, last, decimals)) {
-      return {last, std::errc::value_too_large};
-    }
-    range_sink sink(first, last);
-    with_digits(decimals, rule, plain_number{sink});
-    return finish(sink, last);
+    return text_source_to_chars(first, last, text, decimals, rule);
   }
   template <class Use>
   void with_digits(int decimals, rounding rule, Use&& use) const {
