@@ -10,6 +10,7 @@
 #include <format/engine/shortest_decimal.h>
 #include <format/engine/significant_digits.h>
 #include <format/engine/source_decimal.h>
+#include <format/engine/word_decimal.h>
 #include <format/fronts/chars_front.h>
 #include <format/fronts/form_front.h>
 #include <format/fronts/source_front.h>
@@ -54,17 +55,13 @@ struct exact_double_value {
   // m * 2^q times 10^d = m * 5^d * 2^(q + d), a whole number exactly when q + d plus the trailing
   // zero bits of m is not negative (5^d is odd).
   bool ends_by(int decimals) const noexcept {
-    const std::uint64_t bits = bits_of(value);
-    const int field = static_cast<int>(bits >> 52 & 0x7ff);
-    std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
-    if (field != 0) {
-      significand |= std::uint64_t{1} << 52;
-    }
-    if (significand == 0) {
+    const word_parts parts = word_parts_of(value);
+    if (parts.significand == 0) {
       return true;
     }
-    const long long scale = (field != 0 ? field : 1) - 1075;
-    return scale + trailing_zero_count(significand) + decimals >= 0;
+    const long long lowest_bit =
+        static_cast<long long>(parts.scale) + trailing_zero_count(parts.significand);
+    return lowest_bit + decimals >= 0;
   }
 };
 
