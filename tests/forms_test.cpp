@@ -660,6 +660,7 @@ struct text_value {
     return fraction.size() <= static_cast<std::size_t>(decimals) ||
            fraction.find_first_not_of('0', static_cast<std::size_t>(decimals)) == std::string::npos;
   }
+  bool unrounded_at(int, fixfmt::detail::unrounded_decimal&) const noexcept { return false; }
 };
 
 std::string increment_text(const text_value& value, std::uint64_t units, int decimals,

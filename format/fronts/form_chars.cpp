@@ -63,6 +63,14 @@ struct exact_double_value {
         static_cast<long long>(parts.scale) + trailing_zero_count(parts.significand);
     return lowest_bit + decimals >= 0;
   }
+  bool unrounded_at(int decimals, unrounded_decimal& out) const noexcept {
+    const word_parts parts = word_parts_of(value);
+    if (!word_decimal::in_one_block(parts, decimals)) {
+      return false;
+    }
+    out = unrounded_one_block(parts, decimals);
+    return true;
+  }
 };
 
 // A long double rounded from its exact value.
@@ -82,6 +90,14 @@ struct exact_long_double_value {
   }
   int exponent() const noexcept { return exact_exponent(value); }
   bool ends_by(int decimals) const { return ends_by_digits(*this, decimals); }
+  bool unrounded_at(int decimals, unrounded_decimal& out) const noexcept {
+    word_parts parts{};
+    if (!word_parts_of(value, parts) || !word_decimal::in_one_block(parts, decimals)) {
+      return false;
+    }
+    out = unrounded_one_block(parts, decimals);
+    return true;
+  }
 };
 
 // A double (a float's value too) or a long double rounded from its shortest decimal in the format
@@ -126,6 +142,8 @@ struct written_value {
     }
     return static_cast<long long>(index) - shortest.exponent <= decimals;
   }
+  // Rounded from its shortest decimal, not from the bits that the one-block path reads.
+  bool unrounded_at(int, unrounded_decimal&) const noexcept { return false; }
 };
 
 // An integer's magnitude high * 2^64 + low and sign, from its own digits.
@@ -151,6 +169,14 @@ struct integer_value {
     return size - 1;
   }
   bool ends_by(int) const noexcept { return true; }
+  // An integer of one word is its own integer part, with no decimals and no rest.
+  bool unrounded_at(int decimals, unrounded_decimal& out) const noexcept {
+    if (high != 0 || decimals > word_decimals) {
+      return false;
+    }
+    out = {low, 0, 0};
+    return true;
+  }
 };
 
 // An exact decimal source (a decimal text, or a scaled integer's units written as one), from its
@@ -184,6 +210,7 @@ struct source_value {
   bool ends_by(int decimals) const noexcept {
     return source_cut_at(text, decimals).dropped == dropped_part::zero;
   }
+  bool unrounded_at(int, unrounded_decimal&) const noexcept { return false; }  // no binary value
 };
 
 // A source through a form. Its digits have at most one more integer digit than the unrounded
