@@ -582,11 +582,6 @@ FIXFMT_INLINE unrounded_decimal unrounded_one_block(const word_parts& parts,
   return {parts.significand >> -parts.scale, scaled.high, scaled.low};
 }
 
-// The class of such a rest against one half.
-constexpr dropped_part dropped_of_rest(std::uint64_t rest) noexcept {
-  return rest == 0 ? dropped_part::zero : dropped_of(rest, 0);
-}
-
 }  // namespace detail
 }  // namespace fixfmt
 

@@ -646,24 +646,31 @@ std::to_chars_result fraction_to_chars(char* first, char* last, const Value& val
 }
 
 // The class of g = (r + f) / units, the quotient's part past q, against one half, from r = N mod
-// units, units and the class of f (0 <= f < 1), by 2r + 2f against units: above where r > units
-// - r, or r = units - r with f > 0; half where r = units - r with f = 0; f's own class where
-// units - 2r = 1 and f > 0; else below half, or zero where r = 0 and f = 0. The cases are taken
-// as numbers and summed, with no branch: r against units - r changes from value to value as
-// often as not.
+// units (below units) and f = rest / 2^64 (0 <= f < 1): r + f against units - r - f, as numbers
+// of two words, r * 2^64 + rest against (units - r) * 2^64 - rest, compared with no branch (the
+// class changes from value to value). Where units - 2r >= 2 the right side is the larger for any
+// rest, where units - 2r <= 0 the left (equal only with both 0), and where units - 2r = 1 the
+// class is f's: a rest of the same class as f gives the same answer (rest_of_class).
 FIXFMT_INLINE constexpr dropped_part quotient_dropped(std::uint64_t r, std::uint64_t units,
-                                                      dropped_part fraction) noexcept {
-  const std::uint64_t rest = units - r;  // > 0
-  const int nonzero = static_cast<int>(fraction != dropped_part::zero);
-  const int equal = static_cast<int>(r == rest);
-  const int above = static_cast<int>(r > rest) | (equal & nonzero);
-  const int tie = equal & (nonzero ^ 1);
-  const int next = static_cast<int>(rest - r == 1) & nonzero;  // r > rest wraps far from 1
-  const int below = (above | tie | next) ^ 1;
-  const int some = static_cast<int>(r != 0) | nonzero;
-  return static_cast<dropped_part>(above * static_cast<int>(dropped_part::above_half) +
-                                   tie * static_cast<int>(dropped_part::half) +
-                                   next * static_cast<int>(fraction) + below * some);
+                                                      std::uint64_t rest) noexcept {
+  const std::uint64_t high = units - r - static_cast<std::uint64_t>(rest != 0);  // units - r >= 1
+  const std::uint64_t low = 0 - rest;
+  const int less =
+      static_cast<int>(r < high) | (static_cast<int>(r == high) & static_cast<int>(rest < low));
+  const int equal = static_cast<int>(r == high) & static_cast<int>(rest == low);
+  const int some = static_cast<int>((r | rest) != 0);
+  const int past = less ^ 1;
+  return static_cast<dropped_part>(
+      some * (static_cast<int>(dropped_part::below_half) + past + (past & (equal ^ 1))));
+}
+
+// A rest of one word whose class is `dropped`, for quotient_dropped.
+constexpr std::uint64_t rest_of_class(dropped_part dropped) noexcept {
+  constexpr std::uint64_t half = std::uint64_t{1} << 63;
+  return dropped == dropped_part::zero         ? 0
+         : dropped == dropped_part::below_half ? 1
+         : dropped == dropped_part::half       ? half
+                                               : half + 1;
 }
 
 // f's class as quotient_dropped reads it, for a source that tells it from digits: whether f is 0
@@ -691,8 +698,9 @@ inline bool quotient_odd(std::uint64_t wrapped, std::uint64_t r, std::uint64_t u
 }
 
 // The increment of a value whose N (below 10^19) is one word, `whole`, its integer part
-// `integer` of `integer_size` digits, and f's class fraction(r): N' as a one_block_decimal,
-// written through the layout; false, having written nothing, where N' passes 10^19 - 1.
+// `integer` of `integer_size` digits, and f as a rest of one word of its class, fraction(r) (see
+// quotient_dropped): N' as a one_block_decimal, written through the layout; false, having
+// written nothing, where N' passes 10^19 - 1.
 template <class Fraction>
 FIXFMT_INLINE bool increment_of_word(char* first, char* last, std::uint64_t whole,
                                      std::uint64_t integer, int integer_size, std::uint64_t units,
@@ -766,7 +774,7 @@ FIXFMT_NOINLINE std::to_chars_result digits_increment_to_chars(char* first, char
   if (in_word) {
     const auto past = static_cast<char>('0' + word % 10);
     const auto fraction = [&value, units, past, decimals](std::uint64_t r) {
-      return fraction_of_digits(value, r, units, past, decimals);
+      return rest_of_class(fraction_of_digits(value, r, units, past, decimals));
     };
     if (increment_of_word(first, last, word / 10, kept_integer, kept_size, units, decimals, rule,
                           negative, fraction, result)) {
@@ -784,8 +792,8 @@ FIXFMT_NOINLINE std::to_chars_result digits_increment_to_chars(char* first, char
   reader.finish();
   const std::uint64_t r = reader.remainder();
   const std::uint64_t rest = units - r;
-  const dropped_part dropped =
-      quotient_dropped(r, units, fraction_of_digits(value, r, units, reader.past(), decimals));
+  const dropped_part dropped = quotient_dropped(
+      r, units, rest_of_class(fraction_of_digits(value, r, units, reader.past(), decimals)));
   const bool up = rounds_up(rule, negative, dropped, quotient_odd(reader.wrapped(), r, units));
 
   range_sink sink(first, last);
@@ -854,12 +862,12 @@ std::to_chars_result increment_to_chars(char* first, char* last, const Value& va
   unrounded_decimal scaled{};
   if (value.unrounded_at(decimals, scaled) &&
       scaled.integer < powers_of_ten[word_decimals - decimals]) {
-    const dropped_part fraction = dropped_of_rest(scaled.rest);
+    const std::uint64_t rest = scaled.rest;
     std::to_chars_result result{};
     if (increment_of_word(
             first, last, scaled.integer * powers_of_ten[decimals] + scaled.block, scaled.integer,
             digit_count(scaled.integer), units, decimals, rule, value.negative(),
-            [fraction](std::uint64_t) { return fraction; }, result)) {
+            [rest](std::uint64_t) { return rest; }, result)) {
       return result;
     }
   }
