@@ -508,6 +508,94 @@ class cut_reader : public digit_reader<cut_reader> {
   bool nonzero_after_ = false;
 };
 
+// The class of g = (r + f) / units, the quotient's part past q, against one half, from r = N mod
+// units (below units) and f = rest / 2^64 (0 <= f < 1): r + f against units - r - f, as numbers
+// of two words, r * 2^64 + rest against (units - r) * 2^64 - rest, compared with no branch (the
+// class changes from value to value). Where units - 2r >= 2 the right side is the larger for any
+// rest, where units - 2r <= 0 the left (equal only with both 0), and where units - 2r = 1 the
+// class is f's: a rest of the same class as f gives the same answer (rest_of_class).
+FIXFMT_INLINE constexpr dropped_part quotient_dropped(std::uint64_t r, std::uint64_t units,
+                                                      std::uint64_t rest) noexcept {
+  const std::uint64_t high = units - r - static_cast<std::uint64_t>(rest != 0);  // units - r >= 1
+  const std::uint64_t low = 0 - rest;
+  const int less =
+      static_cast<int>(r < high) | (static_cast<int>(r == high) & static_cast<int>(rest < low));
+  const int equal = static_cast<int>(r == high) & static_cast<int>(rest == low);
+  const int some = static_cast<int>((r | rest) != 0);
+  const int past = less ^ 1;
+  return static_cast<dropped_part>(
+      some * (static_cast<int>(dropped_part::below_half) + past + (past & (equal ^ 1))));
+}
+
+// A rest of one word whose class is `dropped`, for quotient_dropped.
+constexpr std::uint64_t rest_of_class(dropped_part dropped) noexcept {
+  constexpr std::uint64_t half = std::uint64_t{1} << 63;
+  return dropped == dropped_part::zero         ? 0
+         : dropped == dropped_part::below_half ? 1
+         : dropped == dropped_part::half       ? half
+                                               : half + 1;
+}
+
+// f's class as quotient_dropped reads it, for a source that tells it from digits: whether f is 0
+// (ends_by), and only where units - 2r = 1, the one case where more counts, f against one half
+// from its first digit `past` and whether anything non-zero follows it. Elsewhere a non-zero f
+// stands as below_half, which quotient_dropped then reads as non-zero alone.
+template <class Value>
+FIXFMT_INLINE dropped_part fraction_of_digits(const Value& value, std::uint64_t r,
+                                              std::uint64_t units, char past, int decimals) {
+  if (value.ends_by(decimals)) {
+    return dropped_part::zero;
+  }
+  const std::uint64_t rest = units - r;
+  if (r < rest && rest - r == 1) {
+    return dropped_of_digits(past, !value.ends_by(decimals + 1));
+  }
+  return dropped_part::below_half;
+}
+
+// q's parity from N mod 2^64 (`wrapped`) and r: N - r = q * units, and with units = 2^a * (odd),
+// bit a of N - r is q's lowest bit.
+inline bool quotient_odd(std::uint64_t wrapped, std::uint64_t r, std::uint64_t units) noexcept {
+  FIXFMT_ASSERT(units != 0);
+  return (((wrapped - r) >> trailing_zero_count(units)) & 1) != 0;
+}
+
+// The increment of a value whose N (below 10^19) is one word, `whole`, its integer part
+// `integer` of `integer_size` digits, and f as a rest of one word of its class, fraction(r) (see
+// quotient_dropped): N' as a one_block_decimal, written through the layout; false, having
+// written nothing, where N' passes 10^19 - 1.
+template <class Fraction>
+FIXFMT_INLINE bool increment_of_word(char* first, char* last, std::uint64_t whole,
+                                     std::uint64_t integer, int integer_size, std::uint64_t units,
+                                     int decimals, rounding rule, bool negative, Fraction fraction,
+                                     std::to_chars_result& result) {
+  const std::uint64_t q = whole / units;
+  const std::uint64_t r = whole - q * units;
+  const bool up = rounds_up(rule, negative, quotient_dropped(r, units, fraction(r)), (q & 1) != 0);
+  // The units added taken as a number, all ones or none of them, with no branch on the decision
+  // (as often up as not): the checks below are rarely true, and predicted.
+  const std::uint64_t added = units & (0 - static_cast<std::uint64_t>(up));
+  const std::uint64_t kept = whole - r;
+  constexpr std::uint64_t word_limit = 10000000000000000000u;  // 10^19
+  if (added >= word_limit || kept >= word_limit - added) {     // no wrap below zero
+    return false;
+  }
+  // Where the change stays within the decimals (no borrow from the integer part, no carry into
+  // it), the integer part stands as it was read: no division to split the result.
+  one_block_decimal number;
+  const std::uint64_t unit = powers_of_ten[decimals];
+  const std::uint64_t block = whole - integer * unit;
+  if (r <= block && added < unit && block - r + added < unit) {
+    number.assign_parts(integer, integer_size, block - r + added, decimals, negative);
+  } else {
+    number.assign_units(kept + added, decimals, negative);
+  }
+  range_sink sink(first, last);
+  plain_number{sink}(number);
+  result = finish(sink, last);
+  return true;
+}
+
 // A value of exponent X >= n rounded at n significant digits: at 10^cut, cut = X - n + 1 places
 // left of the point, which the engine does not round at. Its whole digits at 0 decimals toward
 // zero are read once (cut_reader), the rule decides on the digits cut and the fraction, and the
@@ -516,6 +604,19 @@ class cut_reader : public digit_reader<cut_reader> {
 template <class Value>
 std::to_chars_result whole_significant_to_chars(char* first, char* last, const Value& value,
                                                 long long cut, rounding rule) {
+  // Rounding at 10^cut is the increment of 10^cut units at 0 decimals: the commonest value takes
+  // the increment's road from the one-block path's multiply, no digit read.
+  unrounded_decimal scaled{};
+  if (cut <= word_decimals && value.unrounded_at(0, scaled)) {
+    const std::uint64_t rest = scaled.rest;
+    std::to_chars_result result{};
+    if (increment_of_word(
+            first, last, scaled.integer, scaled.integer, digit_count(scaled.integer),
+            powers_of_ten[cut], 0, rule, value.negative(), [rest](std::uint64_t) { return rest; },
+            result)) {
+      return result;
+    }
+  }
   long long integer = 0;
   cut_reader reader(0);
   std::uint64_t word = 0;
@@ -645,94 +746,6 @@ std::to_chars_result fraction_to_chars(char* first, char* last, const Value& val
   return value.to_chars_at(first, last, static_cast<int>(greatest - dropped), rule);
 }
 
-// The class of g = (r + f) / units, the quotient's part past q, against one half, from r = N mod
-// units (below units) and f = rest / 2^64 (0 <= f < 1): r + f against units - r - f, as numbers
-// of two words, r * 2^64 + rest against (units - r) * 2^64 - rest, compared with no branch (the
-// class changes from value to value). Where units - 2r >= 2 the right side is the larger for any
-// rest, where units - 2r <= 0 the left (equal only with both 0), and where units - 2r = 1 the
-// class is f's: a rest of the same class as f gives the same answer (rest_of_class).
-FIXFMT_INLINE constexpr dropped_part quotient_dropped(std::uint64_t r, std::uint64_t units,
-                                                      std::uint64_t rest) noexcept {
-  const std::uint64_t high = units - r - static_cast<std::uint64_t>(rest != 0);  // units - r >= 1
-  const std::uint64_t low = 0 - rest;
-  const int less =
-      static_cast<int>(r < high) | (static_cast<int>(r == high) & static_cast<int>(rest < low));
-  const int equal = static_cast<int>(r == high) & static_cast<int>(rest == low);
-  const int some = static_cast<int>((r | rest) != 0);
-  const int past = less ^ 1;
-  return static_cast<dropped_part>(
-      some * (static_cast<int>(dropped_part::below_half) + past + (past & (equal ^ 1))));
-}
-
-// A rest of one word whose class is `dropped`, for quotient_dropped.
-constexpr std::uint64_t rest_of_class(dropped_part dropped) noexcept {
-  constexpr std::uint64_t half = std::uint64_t{1} << 63;
-  return dropped == dropped_part::zero         ? 0
-         : dropped == dropped_part::below_half ? 1
-         : dropped == dropped_part::half       ? half
-                                               : half + 1;
-}
-
-// f's class as quotient_dropped reads it, for a source that tells it from digits: whether f is 0
-// (ends_by), and only where units - 2r = 1, the one case where more counts, f against one half
-// from its first digit `past` and whether anything non-zero follows it. Elsewhere a non-zero f
-// stands as below_half, which quotient_dropped then reads as non-zero alone.
-template <class Value>
-FIXFMT_INLINE dropped_part fraction_of_digits(const Value& value, std::uint64_t r,
-                                              std::uint64_t units, char past, int decimals) {
-  if (value.ends_by(decimals)) {
-    return dropped_part::zero;
-  }
-  const std::uint64_t rest = units - r;
-  if (r < rest && rest - r == 1) {
-    return dropped_of_digits(past, !value.ends_by(decimals + 1));
-  }
-  return dropped_part::below_half;
-}
-
-// q's parity from N mod 2^64 (`wrapped`) and r: N - r = q * units, and with units = 2^a * (odd),
-// bit a of N - r is q's lowest bit.
-inline bool quotient_odd(std::uint64_t wrapped, std::uint64_t r, std::uint64_t units) noexcept {
-  FIXFMT_ASSERT(units != 0);
-  return (((wrapped - r) >> trailing_zero_count(units)) & 1) != 0;
-}
-
-// The increment of a value whose N (below 10^19) is one word, `whole`, its integer part
-// `integer` of `integer_size` digits, and f as a rest of one word of its class, fraction(r) (see
-// quotient_dropped): N' as a one_block_decimal, written through the layout; false, having
-// written nothing, where N' passes 10^19 - 1.
-template <class Fraction>
-FIXFMT_INLINE bool increment_of_word(char* first, char* last, std::uint64_t whole,
-                                     std::uint64_t integer, int integer_size, std::uint64_t units,
-                                     int decimals, rounding rule, bool negative, Fraction fraction,
-                                     std::to_chars_result& result) {
-  const std::uint64_t q = whole / units;
-  const std::uint64_t r = whole - q * units;
-  const bool up = rounds_up(rule, negative, quotient_dropped(r, units, fraction(r)), (q & 1) != 0);
-  // The units added taken as a number, all ones or none of them, with no branch on the decision
-  // (as often up as not): the checks below are rarely true, and predicted.
-  const std::uint64_t added = units & (0 - static_cast<std::uint64_t>(up));
-  const std::uint64_t kept = whole - r;
-  constexpr std::uint64_t word_limit = 10000000000000000000u;  // 10^19
-  if (added >= word_limit || kept >= word_limit - added) {     // no wrap below zero
-    return false;
-  }
-  // Where the change stays within the decimals (no borrow from the integer part, no carry into
-  // it), the integer part stands as it was read: no division to split the result.
-  one_block_decimal number;
-  const std::uint64_t unit = powers_of_ten[decimals];
-  const std::uint64_t block = whole - integer * unit;
-  if (r <= block && added < unit && block - r + added < unit) {
-    number.assign_parts(integer, integer_size, block - r + added, decimals, negative);
-  } else {
-    number.assign_units(kept + added, decimals, negative);
-  }
-  range_sink sink(first, last);
-  plain_number{sink}(number);
-  result = finish(sink, last);
-  return true;
-}
-
 // increment(units, decimals). With x * 10^decimals = N + f (N whole, 0 <= f < 1, of the
 // magnitude), q = floor((N + f) / units) and r = N mod units, the rule decides on the quotient's
 // part g = (r + f) / units, whose class follows from r, units and f's: 2r + 2f against units. The
@@ -851,8 +864,9 @@ FIXFMT_NOINLINE std::to_chars_result digits_increment_to_chars(char* first, char
 // takes at these decimals with N below 10^19 (its integer part below 10^(19 - decimals)), with N
 // and f's class straight from that path's multiply, no digit read; any other from its digits.
 template <class Value>
-std::to_chars_result increment_to_chars(char* first, char* last, const Value& value,
-                                        std::uint64_t units, int decimals, rounding rule) {
+FIXFMT_NOINLINE std::to_chars_result increment_to_chars(char* first, char* last, const Value& value,
+                                                        std::uint64_t units, int decimals,
+                                                        rounding rule) {
   if (!value.finite()) {
     return value.to_chars_at(first, last, decimals, rule);
   }
