@@ -228,6 +228,15 @@ std::to_chars_result form_of_source_to_chars(char* first, char* last, const deci
   return form_of_value_to_chars(first, last, source_value{text}, form, rule);
 }
 
+// A double as written through a form, out of line: the exact value's roads (the commonest) then
+// share their function with no other source's state.
+FIXFMT_NOINLINE std::to_chars_result written_form_to_chars(char* first, char* last, double value,
+                                                           digits_from source,
+                                                           const precision_form& form,
+                                                           rounding rule) noexcept {
+  return form_of_value_to_chars(first, last, written_value<double>(value, source), form, rule);
+}
+
 }  // namespace
 
 std::to_chars_result scaled_form_to_chars(char* first, char* last, std::uint64_t high,
@@ -252,7 +261,7 @@ std::to_chars_result form_to_chars(char* first, char* last, double value, digits
   if (source_or_exact(source) == digits_from::exact) {
     return form_of_value_to_chars(first, last, exact_double_value{value}, form, rule);
   }
-  return form_of_value_to_chars(first, last, written_value<double>(value, source), form, rule);
+  return written_form_to_chars(first, last, value, source, form, rule);
 }
 
 std::to_chars_result form_to_chars(char* first, char* last, const long double& value,

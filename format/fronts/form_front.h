@@ -596,27 +596,32 @@ FIXFMT_INLINE bool increment_of_word(char* first, char* last, std::uint64_t whol
   return true;
 }
 
+// Rounding at 10^cut is the increment of 10^cut units at 0 decimals: the commonest value (one
+// that the engine's one-block path takes at 0 decimals) takes the increment's road from that
+// path's unrounded multiply, no digit read. False, having written nothing, for any other.
+template <class Value>
+FIXFMT_INLINE bool whole_significant_of_word(char* first, char* last, const Value& value,
+                                             long long cut, rounding rule,
+                                             std::to_chars_result& result) {
+  unrounded_decimal scaled{};
+  if (cut > word_decimals || !value.unrounded_at(0, scaled)) {
+    return false;
+  }
+  const std::uint64_t rest = scaled.rest;
+  return increment_of_word(
+      first, last, scaled.integer, scaled.integer, digit_count(scaled.integer), powers_of_ten[cut],
+      0, rule, value.negative(), [rest](std::uint64_t) { return rest; }, result);
+}
+
 // A value of exponent X >= n rounded at n significant digits: at 10^cut, cut = X - n + 1 places
 // left of the point, which the engine does not round at. Its whole digits at 0 decimals toward
 // zero are read once (cut_reader), the rule decides on the digits cut and the fraction, and the
 // digits are written again with the cut ones as zeros, the kept ones raised by one where the rule
 // says (a carry through nines, and a 1 in front of all nines).
 template <class Value>
-std::to_chars_result whole_significant_to_chars(char* first, char* last, const Value& value,
-                                                long long cut, rounding rule) {
-  // Rounding at 10^cut is the increment of 10^cut units at 0 decimals: the commonest value takes
-  // the increment's road from the one-block path's multiply, no digit read.
-  unrounded_decimal scaled{};
-  if (cut <= word_decimals && value.unrounded_at(0, scaled)) {
-    const std::uint64_t rest = scaled.rest;
-    std::to_chars_result result{};
-    if (increment_of_word(
-            first, last, scaled.integer, scaled.integer, digit_count(scaled.integer),
-            powers_of_ten[cut], 0, rule, value.negative(), [rest](std::uint64_t) { return rest; },
-            result)) {
-      return result;
-    }
-  }
+FIXFMT_NOINLINE std::to_chars_result whole_significant_to_chars(char* first, char* last,
+                                                                const Value& value, long long cut,
+                                                                rounding rule) {
   long long integer = 0;
   cut_reader reader(0);
   std::uint64_t word = 0;
@@ -670,6 +675,57 @@ std::to_chars_result whole_significant_to_chars(char* first, char* last, const V
   return finish(sink, last);
 }
 
+// significant(n) at d0 = n - 1 - X >= 0 decimals of the commonest value, one that the engine's
+// one-block path takes there with N below 10^19: N rounded by the rule as the increment of one
+// unit rounds it, from that path's unrounded multiply, in one pass. A carry to 10^(X + 1) makes
+// N' = 10^(X + 1 + d0) = 10^n, seen in N' itself: with d0 > 0, 10^(X + 1) is written at d0 - 1
+// decimals at once (the text that rounding there gives). False, having written nothing, for any
+// other value, and where [first, last) has no room for the digit, the point and d0 decimals.
+template <class Value>
+FIXFMT_INLINE bool significant_of_word(char* first, char* last, const Value& value, int digits,
+                                       int places, rounding rule, std::to_chars_result& result) {
+  unrounded_decimal scaled{};
+  if (places > word_decimals || !value.unrounded_at(places, scaled) ||
+      scaled.integer >= powers_of_ten[word_decimals - places] ||
+      no_room_for_decimals(first, last, places)) {
+    return false;
+  }
+  const bool negative = value.negative();
+  const std::uint64_t unit = powers_of_ten[places];
+  const std::uint64_t whole = scaled.integer * unit + scaled.block;
+  const bool odd = (whole & 1) != 0;
+  const bool up = rounds_up(rule, negative, quotient_dropped(0, 1, scaled.rest), odd);
+  const std::uint64_t block = scaled.block + (up ? 1 : 0);  // at most 10^places: a carry
+  one_block_decimal number;
+  if (digits <= word_decimals && whole + (up ? 1 : 0) == powers_of_ten[digits] && places > 0) {
+    number.assign_units(powers_of_ten[digits - 1], places - 1, negative);
+  } else if (block < unit) {
+    number.assign_parts(scaled.integer, digit_count(scaled.integer), block, places, negative);
+  } else {
+    number.assign_parts(scaled.integer + 1, digit_count(scaled.integer + 1), 0, places, negative);
+  }
+  range_sink sink(first, last);
+  plain_number{sink}(number);
+  result = finish(sink, last);
+  return true;
+}
+
+// significant(n) at d0 = n - 1 - X >= 0 decimals where the text at d0 did not fit: with a carry
+// to 10^(X + 1) the text at d0 - 1 decimals, which may; a count of the digits at d0 says whether
+// they carried. Out of line, as the rare roads of significant_to_chars below.
+template <class Value>
+FIXFMT_NOINLINE std::to_chars_result significant_without_room(char* first, char* last,
+                                                              const Value& value, int digits,
+                                                              int places, rounding rule,
+                                                              std::to_chars_result result) {
+  digit_counter counter;
+  value.with_digits(places, rule, [&counter](auto& number) { read_digits(counter, number); });
+  if (counter.significant() <= digits) {
+    return result;
+  }
+  return value.to_chars_at(first, last, places - 1, rule);
+}
+
 // significant(n): rounded at d0 = max(0, n - 1 - X) decimals, X the exponent of the unrounded
 // value. Where that carried to 10^(X + 1) (one digit more than n, seen in the text) with d0 > 0,
 // the last decimal is a 0 too many: the value is written again at d0 - 1 decimals, which gives
@@ -689,6 +745,10 @@ std::to_chars_result significant_to_chars(char* first, char* last, const Value& 
     return {last, std::errc::value_too_large};  // more than INT_MAX decimals: no text holds it
   }
   if (wanted < 0) {
+    std::to_chars_result result{};
+    if (whole_significant_of_word(first, last, value, -wanted, rule, result)) {
+      return result;
+    }
     return whole_significant_to_chars(first, last, value, -wanted, rule);
   }
   const int places = static_cast<int>(wanted);
@@ -696,21 +756,16 @@ std::to_chars_result significant_to_chars(char* first, char* last, const Value& 
   if (places == 0) {
     return result;
   }
-  if (result.ec == std::errc()) {
-    // The carry, from the text at once: an integer digit more (X >= 0), or a non-zero digit at
-    // the place 10^(X + 1) (X < 0: the integer digit for X = -1, else decimal -X - 1).
-    const char* const start = first + (*first == '-' ? 1 : 0);
-    const bool carried = exponent >= 0 ? result.ptr - start > exponent + 2LL + places
-                                       : start[exponent == -1 ? 0 : -exponent] != '0';
-    FIXFMT_ASSERT(carried == (significant_in(first, result.ptr) > digits));
-    return carried ? value.to_chars_at(first, last, places - 1, rule) : result;
+  if (result.ec != std::errc()) {
+    return significant_without_room(first, last, value, digits, places, rule, result);
   }
-  digit_counter counter;
-  value.with_digits(places, rule, [&counter](auto& number) { read_digits(counter, number); });
-  if (counter.significant() <= digits) {
-    return result;
-  }
-  return value.to_chars_at(first, last, places - 1, rule);
+  // The carry, from the text at once: an integer digit more (X >= 0), or a non-zero digit at the
+  // place 10^(X + 1) (X < 0: the integer digit for X = -1, else decimal -X - 1).
+  const char* const start = first + (*first == '-' ? 1 : 0);
+  const bool carried = exponent >= 0 ? result.ptr - start > exponent + 2LL + places
+                                     : start[exponent == -1 ? 0 : -exponent] != '0';
+  FIXFMT_ASSERT(carried == (significant_in(first, result.ptr) > digits));
+  return carried ? value.to_chars_at(first, last, places - 1, rule) : result;
 }
 
 // fraction_digits(least, greatest): rounded at `greatest`, then trailing zeros dropped down to
@@ -864,9 +919,8 @@ FIXFMT_NOINLINE std::to_chars_result digits_increment_to_chars(char* first, char
 // takes at these decimals with N below 10^19 (its integer part below 10^(19 - decimals)), with N
 // and f's class straight from that path's multiply, no digit read; any other from its digits.
 template <class Value>
-FIXFMT_NOINLINE std::to_chars_result increment_to_chars(char* first, char* last, const Value& value,
-                                                        std::uint64_t units, int decimals,
-                                                        rounding rule) {
+std::to_chars_result increment_to_chars(char* first, char* last, const Value& value,
+                                        std::uint64_t units, int decimals, rounding rule) {
   if (!value.finite()) {
     return value.to_chars_at(first, last, decimals, rule);
   }
