@@ -675,41 +675,6 @@ FIXFMT_NOINLINE std::to_chars_result whole_significant_to_chars(char* first, cha
   return finish(sink, last);
 }
 
-// significant(n) at d0 = n - 1 - X >= 0 decimals of the commonest value, one that the engine's
-// one-block path takes there with N below 10^19: N rounded by the rule as the increment of one
-// unit rounds it, from that path's unrounded multiply, in one pass. A carry to 10^(X + 1) makes
-// N' = 10^(X + 1 + d0) = 10^n, seen in N' itself: with d0 > 0, 10^(X + 1) is written at d0 - 1
-// decimals at once (the text that rounding there gives). False, having written nothing, for any
-// other value, and where [first, last) has no room for the digit, the point and d0 decimals.
-template <class Value>
-FIXFMT_INLINE bool significant_of_word(char* first, char* last, const Value& value, int digits,
-                                       int places, rounding rule, std::to_chars_result& result) {
-  unrounded_decimal scaled{};
-  if (places > word_decimals || !value.unrounded_at(places, scaled) ||
-      scaled.integer >= powers_of_ten[word_decimals - places] ||
-      no_room_for_decimals(first, last, places)) {
-    return false;
-  }
-  const bool negative = value.negative();
-  const std::uint64_t unit = powers_of_ten[places];
-  const std::uint64_t whole = scaled.integer * unit + scaled.block;
-  const bool odd = (whole & 1) != 0;
-  const bool up = rounds_up(rule, negative, quotient_dropped(0, 1, scaled.rest), odd);
-  const std::uint64_t block = scaled.block + (up ? 1 : 0);  // at most 10^places: a carry
-  one_block_decimal number;
-  if (digits <= word_decimals && whole + (up ? 1 : 0) == powers_of_ten[digits] && places > 0) {
-    number.assign_units(powers_of_ten[digits - 1], places - 1, negative);
-  } else if (block < unit) {
-    number.assign_parts(scaled.integer, digit_count(scaled.integer), block, places, negative);
-  } else {
-    number.assign_parts(scaled.integer + 1, digit_count(scaled.integer + 1), 0, places, negative);
-  }
-  range_sink sink(first, last);
-  plain_number{sink}(number);
-  result = finish(sink, last);
-  return true;
-}
-
 // significant(n) at d0 = n - 1 - X >= 0 decimals where the text at d0 did not fit: with a carry
 // to 10^(X + 1) the text at d0 - 1 decimals, which may; a count of the digits at d0 says whether
 // they carried. Out of line, as the rare roads of significant_to_chars below.
@@ -761,9 +726,13 @@ std::to_chars_result significant_to_chars(char* first, char* last, const Value& 
   }
   // The carry, from the text at once: an integer digit more (X >= 0), or a non-zero digit at the
   // place 10^(X + 1) (X < 0: the integer digit for X = -1, else decimal -X - 1).
+  // Both read, then one taken as a number, with no branch on the exponent's sign (which changes
+  // from value to value): the digit read is the first for X >= -1, within the text.
   const char* const start = first + (*first == '-' ? 1 : 0);
-  const bool carried = exponent >= 0 ? result.ptr - start > exponent + 2LL + places
-                                     : start[exponent == -1 ? 0 : -exponent] != '0';
+  const int longer = static_cast<int>(result.ptr - start > exponent + 2LL + places);
+  const int raised = static_cast<int>(start[exponent >= -1 ? 0 : -exponent] != '0');
+  const int positive = static_cast<int>(exponent >= 0);
+  const bool carried = ((longer & positive) | (raised & (positive ^ 1))) != 0;
   FIXFMT_ASSERT(carried == (significant_in(first, result.ptr) > digits));
   return carried ? value.to_chars_at(first, last, places - 1, rule) : result;
 }
