@@ -604,7 +604,8 @@ FIXFMT_INLINE bool whole_significant_of_word(char* first, char* last, const Valu
                                              long long cut, rounding rule,
                                              std::to_chars_result& result) {
   unrounded_decimal scaled{};
-  if (cut > word_decimals || !value.unrounded_at(0, scaled)) {
+  if (cut > word_decimals || !value.unrounded_at(0, scaled) ||
+      scaled.integer >= powers_of_ten[word_decimals]) {  // N below 10^19
     return false;
   }
   const std::uint64_t rest = scaled.rest;
