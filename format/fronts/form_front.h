@@ -726,11 +726,11 @@ std::to_chars_result significant_to_chars(char* first, char* last, const Value& 
     return significant_without_room(first, last, value, digits, places, rule, result);
   }
   // The carry, from the text at once: an integer digit more (X >= 0), or a non-zero digit at the
-  // place 10^(X + 1) (X < 0: the integer digit for X = -1, else decimal -X - 1).
-  // Both read, then one taken as a number, with no branch on the exponent's sign (which changes
-  // from value to value): the digit read is the first for X >= -1, within the text.
-  // The sign is the value's (a non-zero value keeps a non-zero digit), not read back from the
-  // text.
+  // place 10^(X + 1) (X < 0: the integer digit for X = -1, else decimal -X - 1). Both are read
+  // and one taken as a number, with no branch on the exponent's sign, which changes from value
+  // to value (for X >= -1 the digit read is the first, within the text). The sign is the
+  // value's: a non-zero value keeps a non-zero digit, so that its text has the minus exactly
+  // where the value is negative.
   const char* const start = first + (value.negative() ? 1 : 0);
   const int longer = static_cast<int>(result.ptr - start > exponent + 2LL + places);
   const int raised = static_cast<int>(start[exponent >= -1 ? 0 : -exponent] != '0');
