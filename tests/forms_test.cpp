@@ -409,6 +409,37 @@ TEST(PrecisionForms, IncrementAgainstIntegerArithmetic) {
     }
   }
 }
+
+// The quotient's class that the one-word roads decide on, r + rest / 2^64 against units / 2, from
+// 128-bit integers: for units of every size, r at both ends and where units - 2r is 0, 1 or 2,
+// and rests at and next to one half.
+TEST(PrecisionForms, QuotientClassAgainstWideIntegers) {
+  using fixfmt::detail::dropped_part;
+  constexpr std::uint64_t half = std::uint64_t{1} << 63;
+  const std::uint64_t units[] = {
+      1, 2, 3, 4, 5, 7, 1000, half - 1, half, half + 1, ~std::uint64_t{0} - 1, ~std::uint64_t{0}};
+  const std::uint64_t rests[] = {0, 1, half - 1, half, half + 1, ~std::uint64_t{0}};
+  for (const std::uint64_t unit : units) {
+    const std::uint64_t rs[] = {
+        0, 1, unit / 2 - (unit >= 2 ? 1 : 0), unit / 2, (unit - 1) / 2, unit - 1};
+    for (const std::uint64_t r : rs) {
+      if (r >= unit) {
+        continue;
+      }
+      for (const std::uint64_t rest : rests) {
+        // r * 2^64 + rest against what it leaves of units * 2^64 (both below 2^128).
+        const wide_unsigned part = (wide_unsigned{r} << 64) + rest;
+        const wide_unsigned left = (wide_unsigned{unit} << 64) - part;
+        const dropped_part expected = part == 0      ? dropped_part::zero
+                                      : part < left  ? dropped_part::below_half
+                                      : part == left ? dropped_part::half
+                                                     : dropped_part::above_half;
+        EXPECT_EQ(fixfmt::detail::quotient_dropped(r, unit, rest), expected)
+            << r << " " << unit << " " << rest;
+      }
+    }
+  }
+}
 #endif
 
 // Rounding to multiples of 10^k units of 10^-d is rounding at d - k decimals, then k zeros: at
@@ -660,6 +691,7 @@ struct text_value {
     return fraction.size() <= static_cast<std::size_t>(decimals) ||
            fraction.find_first_not_of('0', static_cast<std::size_t>(decimals)) == std::string::npos;
   }
+  bool unrounded_at(int, fixfmt::detail::unrounded_decimal&) const noexcept { return false; }
 };
 
 std::string increment_text(const text_value& value, std::uint64_t units, int decimals,

@@ -142,6 +142,47 @@ UNITS = [1, 2, 3, 5, 7, 10, 25, 50, 100, 999, 1000, 12345678901, 10**18, 10**19,
          U64]
 
 
+# The roads that round a double (or an integer) from the one-block path's unrounded multiply, in
+# one word: increments whose quotient ties (units - 2r = 1 among them), is just below or above a
+# tie, carries into a new digit, or rounds a negative value to zero; units far above the value;
+# values at the ends of that road (just inside and outside 2^-11 and an integer part of 10^(19 -
+# decimals), an N' that passes 10^19 - 1); and significant counts that round left of the point.
+WORD_ROAD_DOUBLES = [
+    (0.25, ("increment", 5, 1)), (0.75, ("increment", 5, 1)), (1.25, ("increment", 5, 1)),
+    (-0.25, ("increment", 5, 1)), (-1.25, ("increment", 5, 1)), (3.0, ("increment", 2, 0)),
+    (5.0, ("increment", 2, 0)), (-5.0, ("increment", 2, 0)), (25.0, ("increment", 50, 0)),
+    (75.0, ("increment", 50, 0)), (-125.0, ("increment", 50, 0)), (0.125, ("increment", 25, 2)),
+    (0.125, ("increment", 1, 2)), (-0.375, ("increment", 1, 2)), (0.0625, ("increment", 5, 3)),
+    (2.5, ("increment", 5, 0)), (2.25, ("increment", 5, 0)), (2.75, ("increment", 5, 0)),
+    (-2.5, ("increment", 5, 0)), (1.5, ("increment", 3, 0)), (1.25, ("increment", 3, 0)),
+    (1.75, ("increment", 3, 0)), (-1.5, ("increment", 3, 0)), (7.5, ("increment", 3, 0)),
+    (9.996, ("increment", 5, 2)), (-9.996, ("increment", 5, 2)), (99.999, ("increment", 5, 2)),
+    (0.999, ("increment", 25, 2)), (999.99, ("increment", 2, 1)), (-0.001, ("increment", 5, 2)),
+    (-0.0, ("increment", 5, 2)), (0.0, ("increment", 7, 3)), (-0.024, ("increment", 5, 2)),
+    (1e18, ("increment", 10**19, 0)), (5e16, ("increment", 10**18, 1)),
+    (-5e16, ("increment", 10**18, 1)), (1e15, ("increment", 2**64 - 1, 0)),
+    (123.456, ("increment", 2**63, 0)), (0.5, ("increment", 3, 19)), (0.1, ("increment", 7, 19)),
+    (999999999999999.9, ("increment", 7, 4)), (999999999999999.9, ("increment", 1, 4)),
+    (4503599627370495.5, ("increment", 5, 3)), (4503599627370495.5, ("increment", 5, 4)),
+    (0.00048828125, ("increment", 5, 6)), (0.00048828124, ("increment", 5, 6)),
+    (0.00048828125, ("significant", 3, 0)), (0.00048828124, ("significant", 3, 0)),
+    (250.0, ("significant", 1, 0)), (350.0, ("significant", 1, 0)),
+    (-250.0, ("significant", 1, 0)), (2500000.5, ("significant", 2, 0)),
+    (2500000.0, ("significant", 2, 0)), (9996.0, ("significant", 3, 0)),
+    (-9996.0, ("significant", 3, 0)), (99999.5, ("significant", 4, 0)),
+    (99999.5, ("significant", 5, 0)), (123456.0, ("significant", 2, 0)),
+    (0.9996, ("significant", 3, 0)), (0.09996, ("significant", 3, 0)),
+    (-0.0, ("significant", 3, 0)),
+]
+
+WORD_ROAD_INTEGERS = [
+    (25, ("increment", 10, 0)), (-25, ("increment", 10, 0)), (15, ("increment", 10, 1)),
+    (35, ("increment", 10, 0)), (999999999999999999, ("increment", 7, 1)),
+    (999999999999999999, ("increment", 10, 1)), (18446744073709551615, ("increment", 10, 0)),
+    (12345, ("significant", 2, 0)), (-12355, ("significant", 3, 0)), (250, ("significant", 1, 0)),
+]
+
+
 def forms(draw):
     kind = draw.below(3)
     if kind == 0:
@@ -187,6 +228,17 @@ def main():
             literal = "(-9223372036854775807 - 1)"
         cases.append(("integer", literal, Decimal(value), None))
     intl = []
+    for value, form in WORD_ROAD_DOUBLES:
+        for rule in range(len(RULES)):
+            lines.append('{value_kind::exact_double, %s, 0, 0u, false, %s, fixfmt::rounding::%s, '
+                         '"%s"},' % (float.hex(value), c_form(form), RULES[rule][0],
+                                     expected(Decimal(value), form, rule)))
+    for value, form in WORD_ROAD_INTEGERS:
+        columns = "0.0, 0, %du, true" % value if value > 2**63 - 1 else "0.0, %d, 0u, false" % value
+        for rule in range(len(RULES)):
+            lines.append('{value_kind::integer, %s, %s, fixfmt::rounding::%s, "%s"},' %
+                         (columns, c_form(form), RULES[rule][0],
+                          expected(Decimal(value), form, rule)))
     for kind, literal, exact, shortest in cases:
         for _ in range(3):
             form = forms(draw)

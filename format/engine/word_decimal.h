@@ -569,6 +569,28 @@ inline void word_decimal::raise() noexcept {
 
 // A value below half a unit of the last decimal, too small for two words of fraction: it rounds
 // to zero, or up to one unit of the last decimal. Taken for up to max_blocks blocks of decimals.
+
+// |value| at a count of decimals before it is rounded: integer * 10^decimals + block, and the
+// rest past the last decimal, rest / 2^64 of one unit of it, exactly. For a caller that rounds
+// it otherwise than at the last decimal (to a multiple of an increment), with the rule's
+// decision its own.
+struct unrounded_decimal {
+  std::uint64_t integer;
+  std::uint64_t block;  // below 10^decimals
+  std::uint64_t rest;
+};
+
+// The one-block path's first step alone, for what word_decimal::in_one_block takes: the integer
+// part shifted out, and the fraction of one word times 10^decimals in one multiply, whose high
+// word is the decimals and whose low word the rest (the product is exact).
+FIXFMT_INLINE unrounded_decimal unrounded_one_block(const word_parts& parts,
+                                                    int decimals) noexcept {
+  FIXFMT_ASSERT(word_decimal::in_one_block(parts, decimals));
+  const std::uint64_t fraction = parts.significand << (64 + parts.scale);
+  const wide_product scaled = multiply(fraction, powers_of_ten[decimals]);
+  return {parts.significand >> -parts.scale, scaled.high, scaled.low};
+}
+
 }  // namespace detail
 }  // namespace fixfmt
 

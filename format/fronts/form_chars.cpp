@@ -10,8 +10,10 @@
 #include <format/engine/shortest_decimal.h>
 #include <format/engine/significant_digits.h>
 #include <format/engine/source_decimal.h>
+#include <format/engine/word_decimal.h>
 #include <format/fronts/chars_front.h>
 #include <format/fronts/form_front.h>
+#include <format/fronts/source_front.h>
 
 #include <algorithm>
 #include <climits>
@@ -53,17 +55,21 @@ struct exact_double_value {
   // m * 2^q times 10^d = m * 5^d * 2^(q + d), a whole number exactly when q + d plus the trailing
   // zero bits of m is not negative (5^d is odd).
   bool ends_by(int decimals) const noexcept {
-    const std::uint64_t bits = bits_of(value);
-    const int field = static_cast<int>(bits >> 52 & 0x7ff);
-    std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
-    if (field != 0) {
-      significand |= std::uint64_t{1} << 52;
-    }
-    if (significand == 0) {
+    const word_parts parts = word_parts_of(value);
+    if (parts.significand == 0) {
       return true;
     }
-    const long long scale = (field != 0 ? field : 1) - 1075;
-    return scale + trailing_zero_count(significand) + decimals >= 0;
+    const long long lowest_bit =
+        static_cast<long long>(parts.scale) + trailing_zero_count(parts.significand);
+    return lowest_bit + decimals >= 0;
+  }
+  bool unrounded_at(int decimals, unrounded_decimal& out) const noexcept {
+    const word_parts parts = word_parts_of(value);
+    if (!word_decimal::in_one_block(parts, decimals)) {
+      return false;
+    }
+    out = unrounded_one_block(parts, decimals);
+    return true;
   }
 };
 
@@ -84,6 +90,14 @@ struct exact_long_double_value {
   }
   int exponent() const noexcept { return exact_exponent(value); }
   bool ends_by(int decimals) const { return ends_by_digits(*this, decimals); }
+  bool unrounded_at(int decimals, unrounded_decimal& out) const noexcept {
+    word_parts parts{};
+    if (!word_parts_of(value, parts) || !word_decimal::in_one_block(parts, decimals)) {
+      return false;
+    }
+    out = unrounded_one_block(parts, decimals);
+    return true;
+  }
 };
 
 // A double (a float's value too) or a long double rounded from its shortest decimal in the format
@@ -128,6 +142,8 @@ struct written_value {
     }
     return static_cast<long long>(index) - shortest.exponent <= decimals;
   }
+  // Rounded from its shortest decimal, not from the bits that the one-block path reads.
+  bool unrounded_at(int, unrounded_decimal&) const noexcept { return false; }
 };
 
 // An integer's magnitude high * 2^64 + low and sign, from its own digits.
@@ -153,6 +169,14 @@ struct integer_value {
     return size - 1;
   }
   bool ends_by(int) const noexcept { return true; }
+  // An integer of one word is its own integer part, with no decimals and no rest.
+  bool unrounded_at(int decimals, unrounded_decimal& out) const noexcept {
+    if (high != 0 || decimals > word_decimals) {
+      return false;
+    }
+    out = {low, 0, 0};
+    return true;
+  }
 };
 
 // An exact decimal source (a decimal text, or a scaled integer's units written as one), from its
@@ -168,12 +192,7 @@ struct source_value {
   }
   std::to_chars_result to_chars_at(char* first, char* last, int decimals,
                                    rounding rule) const noexcept {
-    if (no_room_for_decimals(first, last, decimals)) {
-      return {last, std::errc::value_too_large};
-    }
-    range_sink sink(first, last);
-    with_digits(decimals, rule, plain_number{sink});
-    return finish(sink, last);
+    return text_source_to_chars(first, last, text, decimals, rule);
   }
   template <class Use>
   void with_digits(int decimals, rounding rule, Use&& use) const {
@@ -191,6 +210,7 @@ struct source_value {
   bool ends_by(int decimals) const noexcept {
     return source_cut_at(text, decimals).dropped == dropped_part::zero;
   }
+  bool unrounded_at(int, unrounded_decimal&) const noexcept { return false; }  // no binary value
 };
 
 // A source through a form. Its digits have at most one more integer digit than the unrounded
@@ -206,6 +226,15 @@ std::to_chars_result form_of_source_to_chars(char* first, char* last, const deci
     return {last, std::errc::value_too_large};
   }
   return form_of_value_to_chars(first, last, source_value{text}, form, rule);
+}
+
+// A double as written through a form, out of line: the exact value's roads (the commonest) then
+// share their function with no other source's state.
+FIXFMT_NOINLINE std::to_chars_result written_form_to_chars(char* first, char* last, double value,
+                                                           digits_from source,
+                                                           const precision_form& form,
+                                                           rounding rule) noexcept {
+  return form_of_value_to_chars(first, last, written_value<double>(value, source), form, rule);
 }
 
 }  // namespace
@@ -232,7 +261,7 @@ std::to_chars_result form_to_chars(char* first, char* last, double value, digits
   if (source_or_exact(source) == digits_from::exact) {
     return form_of_value_to_chars(first, last, exact_double_value{value}, form, rule);
   }
-  return form_of_value_to_chars(first, last, written_value<double>(value, source), form, rule);
+  return written_form_to_chars(first, last, value, source, form, rule);
 }
 
 std::to_chars_result form_to_chars(char* first, char* last, const long double& value,

@@ -18,6 +18,10 @@
 //       (c) whether |value| * 10^decimals is an integer: no non-zero digit past that decimal.
 //       With the first digit past it (with_digits at decimals + 1 toward zero), this gives the
 //       class of the part past `decimals`.
+//   bool unrounded_at(int decimals, unrounded_decimal& out) const;
+//       (d) where the engine's one-block path takes the value at `decimals` (0 to 19), |value| at
+//       them unrounded, as word_decimal.h's unrounded_one_block gives it; false elsewhere (and
+//       for a source with no such path), which leaves the forms to (a) to (c).
 #ifndef FIXFMT_FORMAT_FRONTS_FORM_FRONT_H
 #define FIXFMT_FORMAT_FRONTS_FORM_FRONT_H
 
@@ -504,14 +508,121 @@ class cut_reader : public digit_reader<cut_reader> {
   bool nonzero_after_ = false;
 };
 
+// The class of g = (r + f) / units, the quotient's part past q, against one half, from r = N mod
+// units (below units) and f = rest / 2^64 (0 <= f < 1): r + f against units - r - f, as numbers
+// of two words, r * 2^64 + rest against (units - r) * 2^64 - rest, compared with no branch (the
+// class changes from value to value). Where units - 2r >= 2 the right side is the larger for any
+// rest, where units - 2r <= 0 the left (equal only with both 0), and where units - 2r = 1 the
+// class is f's: a rest of the same class as f gives the same answer (rest_of_class).
+FIXFMT_INLINE constexpr dropped_part quotient_dropped(std::uint64_t r, std::uint64_t units,
+                                                      std::uint64_t rest) noexcept {
+  const std::uint64_t high = units - r - static_cast<std::uint64_t>(rest != 0);  // units - r >= 1
+  const std::uint64_t low = 0 - rest;
+  const int less =
+      static_cast<int>(r < high) | (static_cast<int>(r == high) & static_cast<int>(rest < low));
+  const int equal = static_cast<int>(r == high) & static_cast<int>(rest == low);
+  const int some = static_cast<int>((r | rest) != 0);
+  const int past = less ^ 1;
+  return static_cast<dropped_part>(
+      some * (static_cast<int>(dropped_part::below_half) + past + (past & (equal ^ 1))));
+}
+
+// A rest of one word whose class is `dropped`, for quotient_dropped.
+constexpr std::uint64_t rest_of_class(dropped_part dropped) noexcept {
+  constexpr std::uint64_t half = std::uint64_t{1} << 63;
+  return dropped == dropped_part::zero         ? 0
+         : dropped == dropped_part::below_half ? 1
+         : dropped == dropped_part::half       ? half
+                                               : half + 1;
+}
+
+// f's class as quotient_dropped reads it, for a source that tells it from digits: whether f is 0
+// (ends_by), and only where units - 2r = 1, the one case where more counts, f against one half
+// from its first digit `past` and whether anything non-zero follows it. Elsewhere a non-zero f
+// stands as below_half, which quotient_dropped then reads as non-zero alone.
+template <class Value>
+FIXFMT_INLINE dropped_part fraction_of_digits(const Value& value, std::uint64_t r,
+                                              std::uint64_t units, char past, int decimals) {
+  if (value.ends_by(decimals)) {
+    return dropped_part::zero;
+  }
+  const std::uint64_t rest = units - r;
+  if (r < rest && rest - r == 1) {
+    return dropped_of_digits(past, !value.ends_by(decimals + 1));
+  }
+  return dropped_part::below_half;
+}
+
+// q's parity from N mod 2^64 (`wrapped`) and r: N - r = q * units, and with units = 2^a * (odd),
+// bit a of N - r is q's lowest bit.
+inline bool quotient_odd(std::uint64_t wrapped, std::uint64_t r, std::uint64_t units) noexcept {
+  FIXFMT_ASSERT(units != 0);
+  return (((wrapped - r) >> trailing_zero_count(units)) & 1) != 0;
+}
+
+// The increment of a value whose N (below 10^19) is one word, `whole`, its integer part
+// `integer` of `integer_size` digits, and f as a rest of one word of its class, fraction(r) (see
+// quotient_dropped): N' as a one_block_decimal, written through the layout; false, having
+// written nothing, where N' passes 10^19 - 1.
+template <class Fraction>
+FIXFMT_INLINE bool increment_of_word(char* first, char* last, std::uint64_t whole,
+                                     std::uint64_t integer, int integer_size, std::uint64_t units,
+                                     int decimals, rounding rule, bool negative, Fraction fraction,
+                                     std::to_chars_result& result) {
+  const std::uint64_t q = whole / units;
+  const std::uint64_t r = whole - q * units;
+  const bool up = rounds_up(rule, negative, quotient_dropped(r, units, fraction(r)), (q & 1) != 0);
+  // The units added taken as a number, all ones or none of them, with no branch on the decision
+  // (as often up as not): the checks below are rarely true, and predicted.
+  const std::uint64_t added = units & (0 - static_cast<std::uint64_t>(up));
+  const std::uint64_t kept = whole - r;
+  constexpr std::uint64_t word_limit = 10000000000000000000u;  // 10^19
+  if (added >= word_limit || kept >= word_limit - added) {     // no wrap below zero
+    return false;
+  }
+  // Where the change stays within the decimals (no borrow from the integer part, no carry into
+  // it), the integer part stands as it was read: no division to split the result.
+  one_block_decimal number;
+  const std::uint64_t unit = powers_of_ten[decimals];
+  const std::uint64_t block = whole - integer * unit;
+  if (r <= block && added < unit && block - r + added < unit) {
+    number.assign_parts(integer, integer_size, block - r + added, decimals, negative);
+  } else {
+    number.assign_units(kept + added, decimals, negative);
+  }
+  range_sink sink(first, last);
+  plain_number{sink}(number);
+  result = finish(sink, last);
+  return true;
+}
+
+// Rounding at 10^cut is the increment of 10^cut units at 0 decimals: the commonest value (one
+// that the engine's one-block path takes at 0 decimals) takes the increment's road from that
+// path's unrounded multiply, no digit read. False, having written nothing, for any other.
+template <class Value>
+FIXFMT_INLINE bool whole_significant_of_word(char* first, char* last, const Value& value,
+                                             long long cut, rounding rule,
+                                             std::to_chars_result& result) {
+  unrounded_decimal scaled{};
+  if (cut > word_decimals || !value.unrounded_at(0, scaled) ||
+      scaled.integer >= powers_of_ten[word_decimals]) {  // N below 10^19
+    return false;
+  }
+  const std::uint64_t rest = scaled.rest;
+  return increment_of_word(
+      first, last, scaled.integer, scaled.integer, digit_count(scaled.integer), powers_of_ten[cut],
+      0, rule, value.negative(), [rest](std::uint64_t) { return rest; }, result);
+}
+
 // A value of exponent X >= n rounded at n significant digits: at 10^cut, cut = X - n + 1 places
 // left of the point, which the engine does not round at. Its whole digits at 0 decimals toward
 // zero are read once (cut_reader), the rule decides on the digits cut and the fraction, and the
 // digits are written again with the cut ones as zeros, the kept ones raised by one where the rule
 // says (a carry through nines, and a 1 in front of all nines).
 template <class Value>
-std::to_chars_result whole_significant_to_chars(char* first, char* last, const Value& value,
-                                                long long cut, rounding rule) {
+FIXFMT_NOINLINE std::to_chars_result whole_significant_to_chars(char* first, char* last,
+                                                                const Value& value, long long cut,
+                                                                rounding rule) {
   long long integer = 0;
   cut_reader reader(0);
   std::uint64_t word = 0;
@@ -565,6 +676,22 @@ std::to_chars_result whole_significant_to_chars(char* first, char* last, const V
   return finish(sink, last);
 }
 
+// significant(n) at d0 = n - 1 - X >= 0 decimals where the text at d0 did not fit: with a carry
+// to 10^(X + 1) the text at d0 - 1 decimals, which may; a count of the digits at d0 says whether
+// they carried. Out of line, as the rare roads of significant_to_chars below.
+template <class Value>
+FIXFMT_NOINLINE std::to_chars_result significant_without_room(char* first, char* last,
+                                                              const Value& value, int digits,
+                                                              int places, rounding rule,
+                                                              std::to_chars_result result) {
+  digit_counter counter;
+  value.with_digits(places, rule, [&counter](auto& number) { read_digits(counter, number); });
+  if (counter.significant() <= digits) {
+    return result;
+  }
+  return value.to_chars_at(first, last, places - 1, rule);
+}
+
 // significant(n): rounded at d0 = max(0, n - 1 - X) decimals, X the exponent of the unrounded
 // value. Where that carried to 10^(X + 1) (one digit more than n, seen in the text) with d0 > 0,
 // the last decimal is a 0 too many: the value is written again at d0 - 1 decimals, which gives
@@ -584,6 +711,10 @@ std::to_chars_result significant_to_chars(char* first, char* last, const Value& 
     return {last, std::errc::value_too_large};  // more than INT_MAX decimals: no text holds it
   }
   if (wanted < 0) {
+    std::to_chars_result result{};
+    if (whole_significant_of_word(first, last, value, -wanted, rule, result)) {
+      return result;
+    }
     return whole_significant_to_chars(first, last, value, -wanted, rule);
   }
   const int places = static_cast<int>(wanted);
@@ -591,21 +722,22 @@ std::to_chars_result significant_to_chars(char* first, char* last, const Value& 
   if (places == 0) {
     return result;
   }
-  if (result.ec == std::errc()) {
-    // The carry, from the text at once: an integer digit more (X >= 0), or a non-zero digit at
-    // the place 10^(X + 1) (X < 0: the integer digit for X = -1, else decimal -X - 1).
-    const char* const start = first + (*first == '-' ? 1 : 0);
-    const bool carried = exponent >= 0 ? result.ptr - start > exponent + 2LL + places
-                                       : start[exponent == -1 ? 0 : -exponent] != '0';
-    FIXFMT_ASSERT(carried == (significant_in(first, result.ptr) > digits));
-    return carried ? value.to_chars_at(first, last, places - 1, rule) : result;
+  if (result.ec != std::errc()) {
+    return significant_without_room(first, last, value, digits, places, rule, result);
   }
-  digit_counter counter;
-  value.with_digits(places, rule, [&counter](auto& number) { read_digits(counter, number); });
-  if (counter.significant() <= digits) {
-    return result;
-  }
-  return value.to_chars_at(first, last, places - 1, rule);
+  // The carry, from the text at once: an integer digit more (X >= 0), or a non-zero digit at the
+  // place 10^(X + 1) (X < 0: the integer digit for X = -1, else decimal -X - 1). Both are read
+  // and one taken as a number, with no branch on the exponent's sign, which changes from value
+  // to value (for X >= -1 the digit read is the first, within the text). The sign is the
+  // value's: a non-zero value keeps a non-zero digit, so that its text has the minus exactly
+  // where the value is negative.
+  const char* const start = first + (value.negative() ? 1 : 0);
+  const int longer = static_cast<int>(result.ptr - start > exponent + 2LL + places);
+  const int raised = static_cast<int>(start[exponent >= -1 ? 0 : -exponent] != '0');
+  const int positive = static_cast<int>(exponent >= 0);
+  const bool carried = ((longer & positive) | (raised & (positive ^ 1))) != 0;
+  FIXFMT_ASSERT(carried == (significant_in(first, result.ptr) > digits));
+  return carried ? value.to_chars_at(first, last, places - 1, rule) : result;
 }
 
 // fraction_digits(least, greatest): rounded at `greatest`, then trailing zeros dropped down to
@@ -641,87 +773,18 @@ std::to_chars_result fraction_to_chars(char* first, char* last, const Value& val
   return value.to_chars_at(first, last, static_cast<int>(greatest - dropped), rule);
 }
 
-// g's class from r and units and the class of f, whose first digit is `past` where f != 0, and
-// q's parity from N mod 2^64 (`wrapped`): N - r = q * units, and with units = 2^a * (odd), bit a
-// of N - r is q's lowest bit.
-template <class Value>
-FIXFMT_INLINE bool increment_rounds_up(const Value& value, std::uint64_t r, std::uint64_t units,
-                                       std::uint64_t wrapped, char past, int decimals,
-                                       rounding rule, bool negative) {
-  // With f = 0, r against units - r; with f > 0, 2r + 2f above units where r >= units - r, below
-  // where units - 2r >= 2, and f against 1/2 where units - 2r = 1.
-  dropped_part dropped = dropped_part::zero;
-  const std::uint64_t rest = units - r;
-  if (value.ends_by(decimals)) {
-    dropped = r == 0      ? dropped_part::zero
-              : r < rest  ? dropped_part::below_half
-              : r == rest ? dropped_part::half
-                          : dropped_part::above_half;
-  } else if (r >= rest) {
-    dropped = dropped_part::above_half;
-  } else if (rest - r >= 2) {
-    dropped = dropped_part::below_half;
-  } else {
-    // f against 1/2: its first digit, and whether anything non-zero follows it.
-    dropped = dropped_of_digits(past, !value.ends_by(decimals + 1));
-  }
-  int twos = 0;
-  while (((units >> twos) & 1) == 0) {
-    ++twos;
-  }
-  const bool odd = (((wrapped - r) >> twos) & 1) != 0;
-  return rounds_up(rule, negative, dropped, odd);
-}
-
-// The increment of a value whose N * 10 + (the digit past N) is one word below 10^19: N' as a
-// one_block_decimal, written through the layout; false, having written nothing, where N' passes
-// 10^19 - 1.
-template <class Value>
-bool increment_of_word(char* first, char* last, const Value& value, std::uint64_t word,
-                       std::uint64_t integer, int integer_size, std::uint64_t units, int decimals,
-                       rounding rule, std::to_chars_result& result) {
-  const std::uint64_t whole = word / 10;
-  const auto past = static_cast<char>('0' + word % 10);
-  const std::uint64_t r = whole % units;
-  const bool negative = value.negative();
-  const bool up = increment_rounds_up(value, r, units, whole, past, decimals, rule, negative);
-  const std::uint64_t kept = whole - r;
-  constexpr std::uint64_t word_limit = 10000000000000000000u;       // 10^19
-  if (up && (units >= word_limit || kept >= word_limit - units)) {  // no wrap below zero
-    return false;
-  }
-  // Where the change stays within the decimals (no borrow from the integer part, no carry into
-  // it), the integer part stands as it was read: no division to split the result.
-  one_block_decimal number;
-  const std::uint64_t unit = powers_of_ten[decimals];
-  const std::uint64_t fraction = whole - integer * unit;
-  const std::uint64_t added = up ? units : 0;
-  if (r <= fraction && added < unit && fraction - r + added < unit) {
-    number.assign_parts(integer, integer_size, fraction - r + added, decimals, negative);
-  } else {
-    number.assign_units(kept + added, decimals, negative);
-  }
-  range_sink sink(first, last);
-  plain_number{sink}(number);
-  result = finish(sink, last);
-  return true;
-}
-
 // increment(units, decimals). With x * 10^decimals = N + f (N whole, 0 <= f < 1, of the
 // magnitude), q = floor((N + f) / units) and r = N mod units, the rule decides on the quotient's
 // part g = (r + f) / units, whose class follows from r, units and f's: 2r + 2f against units. The
 // result N' = q * units, or (q + 1) * units rounded up, is N - r (+ units): the engine's digits
 // of N at `decimals` toward zero, read once (increment_reader), changed in their last digits and
-// in the run that a carry or borrow reaches, and written through the one layout.
+// in the run that a carry or borrow reaches, and written through the one layout. Out of line, so
+// that the commonest value's road (increment_to_chars below) saves no register for it.
 template <class Value>
-std::to_chars_result increment_to_chars(char* first, char* last, const Value& value,
-                                        std::uint64_t units, int decimals, rounding rule) {
-  if (!value.finite()) {
-    return value.to_chars_at(first, last, decimals, rule);
-  }
-  if (no_room_for_decimals(first, last, decimals)) {
-    return {last, std::errc::value_too_large};
-  }
+FIXFMT_NOINLINE std::to_chars_result digits_increment_to_chars(char* first, char* last,
+                                                               const Value& value,
+                                                               std::uint64_t units, int decimals,
+                                                               rounding rule) {
   const bool negative = value.negative();
   std::to_chars_result result{};
   // N's digits and the one past them (where a count of decimals reaches it), read at once; their
@@ -748,9 +811,15 @@ std::to_chars_result increment_to_chars(char* first, char* last, const Value& va
     reader.start(units, integer + number.decimals(), next);
     read_digits(reader, number);
   });
-  if (in_word && increment_of_word(first, last, value, word, kept_integer, kept_size, units,
-                                   decimals, rule, result)) {
-    return result;
+  if (in_word) {
+    const auto past = static_cast<char>('0' + word % 10);
+    const auto fraction = [&value, units, past, decimals](std::uint64_t r) {
+      return rest_of_class(fraction_of_digits(value, r, units, past, decimals));
+    };
+    if (increment_of_word(first, last, word / 10, kept_integer, kept_size, units, decimals, rule,
+                          negative, fraction, result)) {
+      return result;
+    }
   }
   if (in_word) {
     // The result passes a word: the digits read as text after all.
@@ -763,8 +832,9 @@ std::to_chars_result increment_to_chars(char* first, char* last, const Value& va
   reader.finish();
   const std::uint64_t r = reader.remainder();
   const std::uint64_t rest = units - r;
-  const bool up = increment_rounds_up(value, r, units, reader.wrapped(), reader.past(), decimals,
-                                      rule, negative);
+  const dropped_part dropped = quotient_dropped(
+      r, units, rest_of_class(fraction_of_digits(value, r, units, reader.past(), decimals)));
+  const bool up = rounds_up(rule, negative, dropped, quotient_odd(reader.wrapped(), r, units));
 
   range_sink sink(first, last);
   if (reader.head() == 0) {
@@ -815,6 +885,33 @@ std::to_chars_result increment_to_chars(char* first, char* last, const Value& va
     write_field(sink, edited, field_style<char>(), 0);
   });
   return finish(sink, last);
+}
+
+// increment(units, decimals) of any value: the commonest, one that the engine's one-block path
+// takes at these decimals with N below 10^19 (its integer part below 10^(19 - decimals)), with N
+// and f's class straight from that path's multiply, no digit read; any other from its digits.
+template <class Value>
+std::to_chars_result increment_to_chars(char* first, char* last, const Value& value,
+                                        std::uint64_t units, int decimals, rounding rule) {
+  if (!value.finite()) {
+    return value.to_chars_at(first, last, decimals, rule);
+  }
+  if (no_room_for_decimals(first, last, decimals)) {
+    return {last, std::errc::value_too_large};
+  }
+  unrounded_decimal scaled{};
+  if (value.unrounded_at(decimals, scaled) &&
+      scaled.integer < powers_of_ten[word_decimals - decimals]) {
+    const std::uint64_t rest = scaled.rest;
+    std::to_chars_result result{};
+    if (increment_of_word(
+            first, last, scaled.integer * powers_of_ten[decimals] + scaled.block, scaled.integer,
+            digit_count(scaled.integer), units, decimals, rule, value.negative(),
+            [rest](std::uint64_t) { return rest; }, result)) {
+      return result;
+    }
+  }
+  return digits_increment_to_chars(first, last, value, units, decimals, rule);
 }
 
 // A precision form of any value source, its arguments checked first.

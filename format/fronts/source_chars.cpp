@@ -5,6 +5,7 @@
 #include <format/detail/exceptions.h>
 #include <format/engine/source_decimal.h>
 #include <format/fronts/chars_front.h>
+#include <format/fronts/source_front.h>
 #include <format/layout/field_layout.h>
 #include <format/layout/range_sink.h>
 
@@ -27,22 +28,6 @@ int places_of(const decimal_text& text, int decimals) noexcept {
   }
   const long long own = own_decimals(text);
   return own <= INT_MAX ? static_cast<int>(own) : -1;
-}
-
-// Any source into [first, last): the word path where it takes the number, else its digits from
-// the text.
-FIXFMT_NOINLINE std::to_chars_result text_source_to_chars(char* first, char* last,
-                                                          const decimal_text& text, int decimals,
-                                                          rounding rule) noexcept {
-  const int places = places_of(text, decimals);
-  if (places < 0 || no_room_for_decimals(first, last, places)) {
-    return {last, std::errc::value_too_large};
-  }
-  range_sink sink(first, last);
-  if (!with_source_digits(text, places, rule, plain_number{sink})) {
-    return {last, std::errc::value_too_large};
-  }
-  return finish(sink, last);
 }
 
 // What to_string does where it cannot give the text: throws std::invalid_argument with `reason`
@@ -87,6 +72,22 @@ std::string source_to_string(const decimal_text& text, int decimals, rounding ru
 }
 
 }  // namespace
+
+// Any source into [first, last): the word path where it takes the number, else its digits from
+// the text.
+FIXFMT_NOINLINE std::to_chars_result text_source_to_chars(char* first, char* last,
+                                                          const decimal_text& text, int decimals,
+                                                          rounding rule) noexcept {
+  const int places = places_of(text, decimals);
+  if (places < 0 || no_room_for_decimals(first, last, places)) {
+    return {last, std::errc::value_too_large};
+  }
+  range_sink sink(first, last);
+  if (!with_source_digits(text, places, rule, plain_number{sink})) {
+    return {last, std::errc::value_too_large};
+  }
+  return finish(sink, last);
+}
 
 // The commonest source first, in a few words: units of one word at a scale of 0 to 19, at 0 to 19
 // decimals.
