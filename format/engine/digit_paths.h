@@ -45,8 +45,17 @@ template <class Use>
 FIXFMT_INLINE bool use_short_paths(const word_parts& word, int decimals, rounding rule,
                                    digits_from source, Use& use) {
   if (word_decimal::in_one_block(word, decimals)) {
+    // As written, where the one multiply cannot tell the shortest decimal's rounding (at 17
+    // decimals, say, that decimal reaches past the window), the shortest digits rounded into the
+    // same field, out of line, rather than the slower paths' state and layout.
     one_block_decimal one;
-    if (one.round(word, decimals, rule, source)) {
+    bool rounded = one.round(word, decimals, rule, source);
+    if (!rounded && source != digits_from::exact) {
+      one_block_decimal shortest;
+      rounded = round_shortest_in_one_block(word, decimals, rule, source, shortest);
+      one = shortest;
+    }
+    if (rounded) {
       use(one);
       return true;
     }
