@@ -31,10 +31,9 @@ FIXFMT_API shortest_fit round_shortest(const long double& value, const binary_pa
 // field for a value as written whose shortest decimal the one multiply cannot tell. Returns false,
 // having left `out` in any state, where the value is not of that format, the integer arithmetic
 // leaves its digits to the exact search, or the integer part has more than word_decimals digits
-// (a whole number as written, 1e19 say); round_shortest then takes the value. Exported from a
-// shared fixfmt, as round_shortest is, for the writer templates that a program instantiates.
-FIXFMT_API bool round_shortest_in_one_block(word_parts word, int decimals, rounding rule,
-                                            digits_from source, one_block_decimal& out) noexcept;
+// (a whole number as written, 1e19 say); round_shortest then takes the value.
+bool round_shortest_in_one_block(word_parts word, int decimals, rounding rule, digits_from source,
+                                 one_block_decimal& out) noexcept;
 
 }  // namespace detail
 }  // namespace fixfmt
