@@ -297,6 +297,29 @@ TEST(AsWritten, MatchesTheReferenceForPowersOfTwoAtEveryCountOfDecimals) {
   expect_as_the_reference(powers_of_two_at_every_count<float>());
 }
 
+// Values written with up to nineteen decimals (k / 10^d with up to fifteen digits, as amounts
+// are), and their neighbours, at their own count of decimals and on either side of it, of both
+// signs: under a rule that is not to the nearest, such a value lies next to a whole unit of its
+// last decimal, above or below it, and that unit is its shortest decimal where it reads back.
+TEST(AsWritten, MatchesTheReferenceNextToAWholeUnitOfTheLastDecimal) {
+  std::mt19937_64 rng(1917);
+  std::vector<std::pair<double, int>> cases;
+  double power = 1;  // 10^places, exact up to 10^22
+  for (int places = 0; places <= 19; ++places, power *= 10) {
+    for (int i = 0; i < 40; ++i) {
+      // Both exact, so that the quotient is the double nearest to the decimal.
+      const double value = static_cast<double>(rng() % 1000000000000000 + 1) / power;
+      for (const double near : {value, std::nextafter(value, 0.0), std::nextafter(value, 1e300)}) {
+        for (int decimals = std::max(0, places - 1); decimals <= places + 1; ++decimals) {
+          cases.push_back({near, decimals});
+          cases.push_back({-near, decimals});
+        }
+      }
+    }
+  }
+  expect_as_the_reference(cases);
+}
+
 TEST(AsWritten, TheInsertionAndTheRecordFormsAgreeWithTheValueForm) {
   for (const auto& [value, decimals] : sample<double, std::uint64_t>(300, 175)) {
     for (const rounding mode : fixfmt::rounding_rules) {

@@ -41,12 +41,26 @@ FIXFMT_INLINE bool use_shortest_digits(const long double& value, const binary_pa
 // commonest case, else the direct answer for a value that is zero at `decimals`, else the
 // general one-word path. Returns false, having called nothing, when none serves. Each number
 // lives in its own branch, so that the one in use stays in registers.
-template <class Use>
+//
+// With `shortest_in_one_block` (the character-range front of a double), as written, where the one
+// multiply cannot tell the shortest decimal's rounding (at 17 decimals, say, that decimal reaches
+// past the window), the shortest digits are rounded into the same field, out of line, rather than
+// in the slower paths' state and layout. Not for the fronts whose own layout the merged field
+// is costlier to (a record through {fmt}: 2 ns a value on the money set).
+template <bool shortest_in_one_block = false, class Use>
 FIXFMT_INLINE bool use_short_paths(const word_parts& word, int decimals, rounding rule,
                                    digits_from source, Use& use) {
   if (word_decimal::in_one_block(word, decimals)) {
     one_block_decimal one;
-    if (one.round(word, decimals, rule, source)) {
+    bool rounded = one.round(word, decimals, rule, source);
+    if constexpr (shortest_in_one_block) {
+      if (!rounded && source != digits_from::exact) {
+        one_block_decimal shortest;
+        rounded = round_shortest_in_one_block(word, decimals, rule, source, shortest);
+        one = shortest;
+      }
+    }
+    if (rounded) {
       use(one);
       return true;
     }
@@ -141,11 +155,12 @@ FIXFMT_NOINLINE void use_shortest_paths(const long double& value, const binary_p
 
 // The short paths of with_rounded_digits (below) for a double, read from its own bits. Returns
 // false, having called nothing, when none serves; use_long_digits then takes the value.
-template <class Use>
+// (`shortest_in_one_block`: see use_short_paths.)
+template <bool shortest_in_one_block = false, class Use>
 FIXFMT_INLINE bool use_short_digits(double value, int decimals, rounding rule, digits_from source,
                                     Use&& use) {
-  return use_short_paths(word_parts_of(value), decimals, rule_or_default(rule),
-                         source_or_exact(source), use);
+  return use_short_paths<shortest_in_one_block>(
+      word_parts_of(value), decimals, rule_or_default(rule), source_or_exact(source), use);
 }
 
 // The slower paths, for a double that the short paths refused.
@@ -179,12 +194,13 @@ FIXFMT_INLINE void with_rounded_digits(double value, int decimals, rounding rule
 }
 
 // The short paths for a long double (as for a double above).
-template <class Use>
+template <bool shortest_in_one_block = false, class Use>
 FIXFMT_INLINE bool use_short_digits(const long double& value, int decimals, rounding rule,
                                     digits_from source, Use&& use) {
   word_parts word{};
   return word_parts_of(value, word) &&
-         use_short_paths(word, decimals, rule_or_default(rule), source_or_exact(source), use);
+         use_short_paths<shortest_in_one_block>(word, decimals, rule_or_default(rule),
+                                                source_or_exact(source), use);
 }
 
 // The slower paths for a long double that the short paths refused. The value is read again here,

@@ -1,5 +1,6 @@
 #include <format/engine/rounded_shortest.h>
 
+#include <format/engine/assertion.h>
 #include <format/engine/decimal_digits.h>
 #include <format/engine/digit_text.h>
 #include <format/engine/shortest_decimal.h>
@@ -50,10 +51,37 @@ bool word_decimal::take_decimal(const decimal_digits& number, int decimals) noex
   return true;
 }
 
+namespace {
+
+// The shortest decimal m * 10^e (m below 10^17) rounded at `decimals` places: where it reaches
+// past the last decimal (e < -decimals), the digits of m below 10^-decimals are dropped and decide
+// the rounding; more than nineteen of them leave no digit and a rest below one half (m < 10^17).
+// The result is again m * 10^e, now with e = -decimals and m up to 10^17; else the decimal as it
+// is. (Its significand may then end in zeros, as 0.996 at 2 decimals, 100 * 10^-2.)
+shortest_integer rounded_at(const shortest_integer& number, bool negative, int decimals,
+                            rounding rule) noexcept {
+  if (number.significand == 0 || number.exponent >= -decimals) {
+    return number;
+  }
+  const long long drop = -static_cast<long long>(decimals) - number.exponent;
+  std::uint64_t kept = 0;
+  dropped_part dropped = dropped_part::below_half;
+  if (drop <= word_decimals) {
+    const std::uint64_t unit = powers_of_ten[static_cast<int>(drop)];
+    kept = number.significand / unit;
+    const std::uint64_t dropped_digits = number.significand % unit;
+    dropped = dropped_digits == 0          ? dropped_part::zero
+              : dropped_digits < unit / 2  ? dropped_part::below_half
+              : dropped_digits == unit / 2 ? dropped_part::half
+                                           : dropped_part::above_half;
+  }
+  return {kept + (rounds_up(rule, negative, dropped, (kept & 1) != 0) ? 1 : 0), -decimals};
+}
+
+}  // namespace
+
 // The steps, with the shortest decimal m * 10^e, m below 10^17:
-//   1. Past the last decimal (e < -decimals), the digits of m below 10^-decimals are dropped and
-//      decide the rounding; more than nineteen of them leave no digit and a rest below one half
-//      (m < 10^17). The result is again m * 10^e, now with e = -decimals, m up to 10^17.
+//   1. rounded_at: e >= -decimals, m up to 10^17.
 //   2. e >= 0: a whole number, m's digits and e zeros, if they are at most max_integer_digits.
 //   3. -19 <= e < 0: the integer part m / 10^-e and one block of -e decimals, m % 10^-e.
 //   4. e < -19: no integer part (m < 10^18); the -e - digits(m) zeros past the point, then m's
@@ -64,24 +92,9 @@ bool word_decimal::take_shortest(const shortest_integer& number, bool negative, 
   decimals_ = decimals;
   block_count_ = 0;
   last_block_size_ = 0;
-  std::uint64_t digits = number.significand;
-  int exponent = number.exponent;
-  if (digits != 0 && exponent < -decimals) {
-    const long long drop = -static_cast<long long>(decimals) - exponent;
-    std::uint64_t kept = 0;
-    dropped_part dropped = dropped_part::below_half;
-    if (drop <= block_digits) {
-      const std::uint64_t unit = powers_of_ten[static_cast<int>(drop)];
-      kept = digits / unit;
-      const std::uint64_t dropped_digits = digits % unit;
-      dropped = dropped_digits == 0          ? dropped_part::zero
-                : dropped_digits < unit / 2  ? dropped_part::below_half
-                : dropped_digits == unit / 2 ? dropped_part::half
-                                             : dropped_part::above_half;
-    }
-    digits = kept + (rounds_up(rule, negative, dropped, (kept & 1) != 0) ? 1 : 0);
-    exponent = -decimals;
-  }
+  const shortest_integer rounded = rounded_at(number, negative, decimals, rule);
+  const std::uint64_t digits = rounded.significand;
+  const int exponent = rounded.exponent;
   integer_zeros_ = 0;
   fraction_zeros_ = 0;
   if (digits == 0 || exponent >= 0) {
@@ -107,6 +120,40 @@ bool word_decimal::take_shortest(const shortest_integer& number, bool negative, 
     last_block_size_ = count;
   }
   integer_size_ = digit_count(integer_) + integer_zeros_;
+  return true;
+}
+
+// The rounded decimal m * 10^e (e >= -decimals, decimals at most word_decimals) as the integer
+// part and one block of `decimals` places: m's digits and e zeros where e >= 0 (at most
+// word_decimals of them, which also keeps them within the layout's integer part), else
+// m / 10^-e and m's last -e digits followed by decimals + e zeros. m is below 10^17 + 1, so that
+// the integer part and the block, below 10^decimals, fit a word each.
+bool round_shortest_in_one_block(word_parts word, int decimals, rounding rule, digits_from source,
+                                 one_block_decimal& out) noexcept {
+  FIXFMT_ASSERT(decimals >= 0 && decimals <= word_decimals);
+  shortest_integer number{};
+  if (!shortest_integer_of(word, source, number)) {
+    return false;
+  }
+  const shortest_integer rounded = rounded_at(number, word.negative, decimals, rule);
+  const std::uint64_t digits = rounded.significand;
+  const int exponent = rounded.exponent;
+  if (digits == 0) {
+    out.assign_parts(0, 1, 0, decimals, word.negative);
+    return true;
+  }
+  if (exponent >= 0) {
+    const int size = digit_count(digits) + exponent;
+    if (size > word_decimals) {
+      return false;
+    }
+    out.assign_parts(digits * powers_of_ten[exponent], size, 0, decimals, word.negative);
+    return true;
+  }
+  const std::uint64_t unit = powers_of_ten[-exponent];
+  const std::uint64_t integer = digits / unit;
+  out.assign_parts(integer, digit_count(integer),
+                   digits % unit * powers_of_ten[decimals + exponent], decimals, word.negative);
   return true;
 }
 

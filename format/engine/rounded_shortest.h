@@ -26,6 +26,15 @@ FIXFMT_API shortest_fit round_shortest(const long double& value, const binary_pa
                                        int decimals, rounding rule, digits_from source,
                                        word_decimal& out, fixed_decimal_use use, void* context);
 
+// Rounds the shortest decimal of the value `word` in the format that `source` names (not exact)
+// at `decimals` places (at most one block, word_decimals) by `rule`, into `out`: the short paths'
+// field for a value as written whose shortest decimal the one multiply cannot tell. Returns false,
+// having left `out` in any state, where the value is not of that format, the integer arithmetic
+// leaves its digits to the exact search, or the integer part has more than word_decimals digits
+// (a whole number as written, 1e19 say); round_shortest then takes the value.
+bool round_shortest_in_one_block(word_parts word, int decimals, rounding rule, digits_from source,
+                                 one_block_decimal& out) noexcept;
+
 }  // namespace detail
 }  // namespace fixfmt
 

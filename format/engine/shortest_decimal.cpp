@@ -38,12 +38,8 @@ constexpr ieee_format double_format{53, -1074, 1023};
 // 2^digits and q the scale of its last place (shortest_of_significand's form): from integers, so
 // that no conversion instruction (which -ffast-math's start-up code may set to flush subnormals)
 // is involved.
-bool narrow_significand(const binary_parts& parts, const ieee_format& format, std::uint64_t& c,
+bool narrow_significand(const word_parts& word, const ieee_format& format, std::uint64_t& c,
                         int& q) noexcept {
-  word_parts word{};
-  if (!word_parts_of(parts, word)) {
-    return false;
-  }
   c = 0;
   q = format.lowest;
   if (word.significand == 0) {
@@ -61,6 +57,11 @@ bool narrow_significand(const binary_parts& parts, const ieee_format& format, st
   c = below > 0 ? word.significand >> below : word.significand << -below;  // below 2^digits
   q = unit;
   return true;
+}
+bool narrow_significand(const binary_parts& parts, const ieee_format& format, std::uint64_t& c,
+                        int& q) noexcept {
+  word_parts word{};
+  return word_parts_of(parts, word) && narrow_significand(word, format, c, q);
 }
 
 // The decimals that read back as a value m * 2^scale of a format of `digits` bits: those strictly
@@ -384,6 +385,14 @@ bool shortest_integer_of(const binary_parts& parts, digits_from format,
   std::uint64_t c = 0;
   int q = 0;
   return ieee != nullptr && narrow_significand(parts, *ieee, c, q) &&
+         shortest_of_significand(c, q, ieee->digits, ieee->lowest, out);
+}
+
+bool shortest_integer_of(word_parts word, digits_from format, shortest_integer& out) noexcept {
+  const ieee_format* ieee = narrow_format(format);
+  std::uint64_t c = 0;
+  int q = 0;
+  return ieee != nullptr && narrow_significand(word, *ieee, c, q) &&
          shortest_of_significand(c, q, ieee->digits, ieee->lowest, out);
 }
 

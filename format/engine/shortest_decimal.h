@@ -8,6 +8,7 @@
 #include "binary_parts.h"
 #include "decimal_digits.h"
 #include "shortest_digits.h"
+#include "word_decimal.h"
 
 namespace fixfmt {
 namespace detail {
@@ -27,6 +28,9 @@ FIXFMT_API bool shortest_decimal(const long double& value, digits_from format,
 // shortest_decimal() serves those.
 bool shortest_integer_of(const binary_parts& parts, digits_from format,
                          shortest_integer& out) noexcept;
+
+// The same for a value already read into one word (a double's own parts, say).
+bool shortest_integer_of(word_parts word, digits_from format, shortest_integer& out) noexcept;
 
 // The digits of `number`, of the given sign.
 void put_shortest(const shortest_integer& number, bool negative, decimal_digits& out) noexcept;

@@ -81,7 +81,7 @@ FIXFMT_INLINE scaled_value scale(const std::uint64_t (&g)[2], std::uint64_t n, i
 // at most 17 digits, none of them zero at the top.
 std::uint64_t without_trailing_zeros(std::uint64_t significand, int& exponent) noexcept {
   if (significand % 10 != 0) {
-    return significand;  // the common case for a value that needs all its digits
+    return significand;  // the common case: a shorter decimal's first zero is off already
   }
   for (int step = 16; step > 0; step /= 2) {
     const std::uint64_t unit = powers_of_ten[step];
@@ -107,27 +107,36 @@ bool shortest_of(std::uint64_t c, int q, bool binade_bottom, shortest_integer& o
   if (!value.settled || !lower.settled || !upper.settled) {
     return false;
   }
+  // The tests are taken as numbers and the answer chosen with no branch on them: whether a
+  // shorter decimal is in, and which of the two that bracket v is, change from value to value as
+  // often as not (at 17 digits about a third of the values have a shorter decimal).
   const std::uint64_t open = c & 1;
-  const auto holds = [&](std::uint64_t m) {
-    return lower.rounded + open <= 4 * m && 4 * m + open <= upper.rounded;
+  const std::uint64_t least = lower.rounded + open;  // 4m at least this
+  const std::uint64_t most = upper.rounded - open;   // and at most this (upper.rounded >= 4)
+  const auto holds = [least, most](std::uint64_t m) {
+    return static_cast<unsigned>(least <= 4 * m) & static_cast<unsigned>(4 * m <= most);
   };
   const std::uint64_t below = value.rounded / 4;  // floor(v / 10^k)
-  out.exponent = k;
-  if (below >= 10) {  // a multiple of 10^(k+1) around v, the one below or the one above
-    const std::uint64_t tens = below / 10 * 10;
-    if (holds(tens) || holds(tens + 10)) {
-      out.significand = without_trailing_zeros(holds(tens) ? tens : tens + 10, out.exponent);
-      return true;
-    }
-  }
-  const std::uint64_t above = below + 1;
-  std::uint64_t digits = below;
-  if (!holds(below)) {
-    digits = above;
-  } else if (holds(above)) {  // both: the nearer to v, against their midpoint; a tie to even
-    const std::uint64_t middle = 4 * below + 2;
-    digits = value.rounded < middle || (value.rounded == middle && below % 2 == 0) ? below : above;
-  }
+  // A multiple of 10^(k+1) around v, the one below or the one above (none below 10^(k+1), where
+  // a one-digit decimal is the nearer of the two that bracket v).
+  const std::uint64_t tens = below / 10;
+  const unsigned tens_in = holds(10 * tens);
+  const unsigned shorter = static_cast<unsigned>(below >= 10) & (tens_in | holds(10 * tens + 10));
+  // Else of the two that bracket v, the one that is in, or where both are, the nearer to v
+  // (against their midpoint; a tie to even).
+  const std::uint64_t middle = 4 * below + 2;
+  const unsigned below_nearer =
+      static_cast<unsigned>(value.rounded < middle) |
+      (static_cast<unsigned>(value.rounded == middle) & static_cast<unsigned>(below % 2 == 0));
+  const unsigned take_below = holds(below) & ((holds(below + 1) ^ 1U) | below_nearer);
+  // The shorter decimal, where there is one, in units of 10^(k+1), with one zero off: the two
+  // that bracket v end in no zero (a multiple of ten among them would be a shorter one) but where
+  // below is 9.
+  const std::uint64_t bracket = below + 1 - take_below;
+  const std::uint64_t shortened = tens + 1 - tens_in;
+  const std::uint64_t mask = 0 - static_cast<std::uint64_t>(shorter);
+  const std::uint64_t digits = (bracket & ~mask) | (shortened & mask);
+  out.exponent = k + static_cast<int>(shorter);
   out.significand = without_trailing_zeros(digits, out.exponent);
   return true;
 }

@@ -147,38 +147,54 @@ inline bool clear_of_boundaries(std::uint64_t rest, rounding rule, std::uint64_t
   return rest - window - 1 < ~(2 * window + 1);
 }
 
-// Whether the decimal one `distance` (in units of 2^-64 of the last of `decimals` places, at most
-// word_decimals) from the value reads back as it: strictly within half the value's last place in
-// its format, 2^window_exponent (shortest_window_exponent). Such a decimal, of `decimals` places
-// or fewer, is then its shortest decimal: the interval of decimals that read back is below one
-// unit wide (window_in_units was not 0), so that it holds no other multiple of that unit. On the
-// value's low side the interval is half as wide at the bottom of a binade, which `low_side` with
-// a significand that is a power of two refuses, unless the decimal is the value itself.
-inline bool reads_back_from(std::uint64_t distance, bool low_side, const word_parts& parts,
-                            int decimals, int window_exponent) noexcept {
-  const std::uint64_t scale = powers_of_ten[decimals];
-  const int shift = window_exponent + 64;  // half the last place is scale * 2^shift units
-  // A distance reads back below `bound`. The branches are on the value's binade and the count of
-  // decimals, which change little from value to value; the distance and its side change with
-  // each, and are taken with no branch below.
-  std::uint64_t bound = 0;  // shift <= -64: below one unit, only a distance of 0 reads back
-  if (shift >= 0) {
-    bound = scale << shift;  // no overflow: window_in_units was not 0
-  } else if (shift > -64) {
-    // distance < scale / 2^-shift, for an integer distance: below its ceiling.
-    bound = (scale >> -shift) + ((scale & ((std::uint64_t{1} << -shift) - 1)) != 0 ? 1 : 0);
+// Under a rule that is not to the nearest, as written, the one multiply's rest decides with the
+// rule's bias (rest_bias: 0 or all ones) taken exclusive-or with `near`, set here: the largest
+// distance (in units of 2^-64 of the last of `decimals` places, at most word_decimals) from the
+// value at which a decimal still reads back as it, strictly within half the value's last place in
+// its format, 2^window_exponent (shortest_window_exponent), or on it where a tie goes to the
+// value's even significand. That half is below half a unit, so that the decimals that read back
+// hold at most one whole unit, and it is then the shortest decimal. Of the two units around the
+// value, only one can part the shortest decimal's rounding from the exact value's: the one above
+// under a rule that keeps the digits (a rest within `near` of it carries: rest + near), the one
+// below under a rule that raises them (a rest of at most `near` stays: rest + ~near carries from
+// near + 1 up). The other either is the shortest decimal, which rounds to itself as the value
+// does, or does not read back and leaves it strictly between the two. Returns false, before the
+// multiply, where it cannot tell: half the last place is half a unit or more, the value's bits
+// reach below its format's last place (not a value of that format), or under a raising rule the
+// significand is a power of two (at the bottom of a binade the interval below is half as wide).
+// The branches are on the value's binade and the count of decimals, which change little from
+// value to value.
+inline bool written_near_distance(const word_parts& parts, int decimals, int window_exponent,
+                                  bool raises, std::uint64_t& near) noexcept {
+  // The word's last place must be the format's: none of its bits below it (a value of that
+  // format), nor one missing (a double's own parts, or a long double's of its own format). Else,
+  // rare, the shortest digits decide. Then window_exponent is parts.scale - 1, which the steps
+  // below take from the scale, the multiply's own input, so that `near` is ready as soon as the
+  // rest is.
+  if (window_exponent + 1 != parts.scale) {
+    return false;
   }
-  const bool power_of_two = (parts.significand & (parts.significand - 1)) == 0;
-  const int halved = static_cast<int>(low_side) & static_cast<int>(power_of_two);
-  return (static_cast<int>(distance == 0) |
-          (static_cast<int>(distance < bound) & static_cast<int>(halved == 0))) != 0;
-}
-
-// Whether the value's bits end at or above its format's last place, 2^(window_exponent + 1): a
-// value of that format, whose shortest decimal is the source's.
-inline bool in_written_format(const word_parts& parts, int window_exponent) noexcept {
-  const int below = window_exponent + 1 - parts.scale;  // the significand's bits below that place
-  return below <= 0 || (below < 64 && (parts.significand & ((std::uint64_t{1} << below) - 1)) == 0);
+  if (raises && (parts.significand & (parts.significand - 1)) == 0) {
+    return false;
+  }
+  // Half the last place is scale * 2^shift units; near is its floor, less one where it is a
+  // whole number and the significand is odd (whose tie does not read back). That last bit
+  // changes from value to value: taken with no branch.
+  const std::uint64_t scale = powers_of_ten[decimals];
+  const int shift = parts.scale + 63;
+  const std::uint64_t odd = parts.significand & 1;
+  if (shift >= 0) {
+    if (shift >= 63 || scale > (~std::uint64_t{0} >> (shift + 1))) {
+      return false;
+    }
+    near = (scale << shift) - odd;  // scale << shift is at least 1
+  } else if (shift > -64) {
+    const std::uint64_t whole = (scale & ((std::uint64_t{1} << -shift) - 1)) == 0 ? 1 : 0;
+    near = (scale >> -shift) - (whole & odd);
+  } else {
+    near = 0;  // below one unit: only the value itself reads back
+  }
+  return true;
 }
 
 // The commonest case's digits: a fraction of one word, rounded in one multiply at up to one block
@@ -449,34 +465,33 @@ FIXFMT_INLINE bool one_block_decimal::round(const word_parts& parts, int decimal
   negative_ = parts.negative;
   decimals_ = decimals;
   std::uint64_t window = 0;
-  int window_exponent = 0;
-  if (source != digits_from::exact) {
-    window_exponent = shortest_window_exponent(parts, source);
-    window = window_in_units(decimals, window_exponent);
-    if (window == 0) {
-      return false;
+  std::uint64_t bias = rest_bias(rule, negative_);
+  const bool written = source != digits_from::exact;
+  const bool nearest = rounds_to_nearest(rule);
+  if (written) {
+    const int window_exponent = shortest_window_exponent(parts, source);
+    if (nearest) {
+      window = window_in_units(decimals, window_exponent);
+      if (window == 0) {
+        return false;
+      }
+    } else {
+      // Next to a whole unit (a boundary of these rules), the value may be one written with
+      // `decimals` places or fewer, as money is: its shortest decimal is then that unit, whatever
+      // the rule keeps. Taken into the bias, with no branch on the rest: a rest lies as often
+      // just below a whole unit as just above.
+      std::uint64_t near = 0;
+      if (!written_near_distance(parts, decimals, window_exponent, bias != 0, near)) {
+        return false;
+      }
+      bias ^= near;
     }
   }
   integer_ = parts.significand >> -parts.scale;
   const std::uint64_t fraction = parts.significand << (64 + parts.scale);
   const wide_product scaled = multiply(fraction, powers_of_ten[decimals]);  // kept digits, rest
-  if (source != digits_from::exact && !clear_of_boundaries(scaled.low, rule, window)) {
-    // Next to a whole unit (a boundary of the rules that are not to the nearest), the value may
-    // be one written with `decimals` places or fewer: its shortest decimal is then that one,
-    // whatever the rule keeps it, as money under a directed rule. Else the shortest digits decide.
-    // The decimal above (scaled.high + 1) where the rest is one half or more (the window is
-    // below half a unit), else the one below. The side changes from value to value as often as
-    // not, so that it is taken as a number, with no branch: `above` 1 or 0, and the distance,
-    // the rest or 2^64 less it, as (rest ^ mask) - mask with a mask of all ones above.
-    const std::uint64_t above = scaled.low >> 63;
-    const std::uint64_t mask = 0 - above;
-    const std::uint64_t distance = (scaled.low ^ mask) - mask;
-    if (rounds_to_nearest(rule) || !in_written_format(parts, window_exponent) ||
-        !reads_back_from(distance, above == 0, parts, decimals, window_exponent)) {
-      return false;
-    }
-    set_block(scaled.high + above);
-    return true;
+  if (written && nearest && !clear_of_boundaries(scaled.low, rule, window)) {
+    return false;  // next to one half: the shortest digits decide
   }
   // The decision taken as a number, 0 or 1, and added: about half the values round up, so that a
   // branch on it would be mispredicted as often. Under the default rule, half_up, it is the
@@ -489,7 +504,7 @@ FIXFMT_INLINE bool one_block_decimal::round(const word_parts& parts, int decimal
   // below then moves it into the integer part.
   std::uint64_t block = scaled.high + (scaled.low >> 63);
   if (rule != rounding::half_up) {
-    const std::uint64_t biased = scaled.low + rest_bias(rule, negative_);
+    const std::uint64_t biased = scaled.low + bias;
     block = scaled.high + (biased < scaled.low ? 1 : 0);
   }
   if (rule == rounding::half_even && scaled.low == rest_bias_table::half) {

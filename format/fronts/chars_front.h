@@ -61,7 +61,10 @@ FIXFMT_INLINE std::to_chars_result finite_to_chars(char* first, char* last, valu
                                                    int decimals, rounding rule,
                                                    digits_from source) noexcept {
   range_sink sink(first, last);
-  if (use_short_digits(value, decimal_places(decimals), rule, source, plain_number{sink})) {
+  // A double as written takes its shortest digits into the one multiply's field where they fit.
+  constexpr bool shortest_in_one_block = std::is_same_v<Value, double>;
+  if (use_short_digits<shortest_in_one_block>(value, decimal_places(decimals), rule, source,
+                                              plain_number{sink})) {
     return finish(sink, last);
   }
   // Nothing written yet. A sink of its own for the slower paths, which take its address, so that
