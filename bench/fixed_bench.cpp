@@ -550,6 +550,24 @@ void register_sets() {
           })
           ->ComputeStatistics("min", min);
     }
+    // The record inserted into a stream (one that discards), in a width of 15, under half up and
+    // half even.
+    for (const fixfmt::rounding rule : {fixfmt::rounding::half_up, fixfmt::rounding::half_even}) {
+      benchmark::RegisterBenchmark(
+          (prefix + "insertion/" + std::to_string(static_cast<int>(rule))).c_str(),
+          [make, rule](benchmark::State& state) {
+            const auto set = make();
+            discarding_buffer buffer;
+            std::ostream os(&buffer);
+            std::size_t i = 0;
+            for (auto _ : state) {
+              os << fixfmt::fixed_field(set[i].value, 15, set[i].decimals, rule);
+              i = i + 1 == set.size() ? 0 : i + 1;
+            }
+            benchmark::DoNotOptimize(os.good());
+          })
+          ->ComputeStatistics("min", min);
+    }
 #ifdef FIXFMT_BENCH_WITH_FMT
     // {fmt}: the record with a width of 15 against {fmt}'s own double in the same field, into
     // its memory buffer and into a char*.
