@@ -1,8 +1,8 @@
 // Differential tests of long expansions: long doubles whose exact decimals run to thousands,
 // under every rule, at counts of decimals around the expansion's length and around each run of
 // 9s in it (where a round up carries through the run), against std::to_chars's exact expansion
-// (a double-double's: the sum of its two doubles' expansions) rounded by the tests' own reference
-// rounding (exact_reference.h).
+// (where that is not exact, the tests' own expansion from doubles) rounded by the tests' own
+// reference rounding (exact_reference.h).
 #include <format/fixed_field>
 
 #include <gtest/gtest.h>
@@ -29,8 +29,13 @@ constexpr int exact_places =
     limits::digits == 106 ? 1074 + 10 : limits::digits - limits::min_exponent + 10;
 
 // A double-double's std::to_chars is not exact where its two doubles lie far apart (it rounds
-// the sum to fewer bits); there the reference is the tests' expansion made from the doubles.
+// the sum to fewer bits), and libc++ writes a long double through a double; there the reference
+// is the tests' expansion made from doubles.
+#ifdef _LIBCPP_VERSION
+constexpr bool to_chars_is_exact = limits::digits == std::numeric_limits<double>::digits;
+#else
 constexpr bool to_chars_is_exact = limits::digits != 106;
+#endif
 
 // The exact "digits.digits" of a non-negative value, its trailing zeros dropped.
 std::string exact_expansion(long double value) {
