@@ -639,23 +639,17 @@ FIXFMT_NOINLINE std::to_chars_result whole_significant_to_chars(char* first, cha
   });
   const bool negative = value.negative();
   if (in_word) {
-    // The whole number as one word: the cut digits are its remainder by 10^cut.
+    // The whole number as one word: the increment of 10^cut units at 0 decimals. The units are
+    // even, so that only whether the fraction is zero counts (quotient_dropped). Below 2^63 the
+    // multiple stays below 10^19 (a round up to 10^19 needs 9.5 * 10^18), so that it is written.
     FIXFMT_ASSERT(cut >= 1 && cut < integer && integer <= 19);
-    const std::uint64_t unit = powers_of_ten[cut];
-    const std::uint64_t kept = word / unit;
-    const std::uint64_t rest = word % unit;
-    const std::uint64_t half = unit / 2;
-    const bool fraction = !value.ends_by(0);
-    const dropped_part dropped = rest == 0 && !fraction      ? dropped_part::zero
-                                 : rest < half               ? dropped_part::below_half
-                                 : rest == half && !fraction ? dropped_part::half
-                                                             : dropped_part::above_half;
-    const bool up = rounds_up(rule, negative, dropped, (kept & 1) != 0);
-    one_block_decimal number;
-    number.assign_units((kept + (up ? 1 : 0)) * unit, 0, negative);  // at most 10^19
-    range_sink sink(first, last);
-    plain_number{sink}(number);
-    return finish(sink, last);
+    const dropped_part fraction = value.ends_by(0) ? dropped_part::zero : dropped_part::below_half;
+    std::to_chars_result result{};
+    const bool written = increment_of_word(
+        first, last, word, word, static_cast<int>(integer), powers_of_ten[cut], 0, rule, negative,
+        [fraction](std::uint64_t) { return rest_of_class(fraction); }, result);
+    FIXFMT_ASSERT(written);
+    return result;
   }
   FIXFMT_ASSERT(cut >= 1 && cut < integer);
   const dropped_part dropped =
